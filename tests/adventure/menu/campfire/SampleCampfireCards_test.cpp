@@ -60,6 +60,42 @@ protected:
         }
         return tCount;
     }
+    // From the hub's middle: "Costumes" chosen, its cards given pTicks ticks to come in.
+    void OpenTheCostumes(AdventureMenu* pMenu, int pTicks)
+    {
+        ASSERT_TRUE(GoToEntry(pMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
+        Tap(SDL_SCANCODE_Z);
+        Tick(pTicks);
+        ASSERT_TRUE(pMenu->IsCostumeMenuActive());
+    }
+    // ... and Zev's card chosen: the grid of his looks.
+    void OpenZevsLooks(AdventureMenu* pMenu, int pTicks)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTheCostumes(pMenu, pTicks));
+        Tap(SDL_SCANCODE_Z);
+        Tick(pTicks);
+        ASSERT_TRUE(pMenu->IsCostumeEntryGridActive());
+    }
+    // Back out of the looks, the costumes and the campfire menu to the field.
+    void BackToTheField(AdventureMenu* pMenu)
+    {
+        for (int i = 0; i < 3; i++) {
+            Tap(SDL_SCANCODE_X);
+            Tick(12);
+        }
+        ASSERT_FALSE(pMenu->IsVisible());
+    }
+    // Zev's figure on the field; null, with the reason as a failure, when there is none.
+    static TilemapActor* ZevOnTheField()
+    {
+        RootObject* rObject = EntityManager::Fetch()->GetEntity("Zev");
+        if (rObject && rObject->IsOfType(TilemapActor::cxTypeCode)) return static_cast<TilemapActor*>(rObject);
+        ADD_FAILURE() << "Zev stands on the field as no walking figure";
+        return nullptr;
+    }
+    // Zev's own blue tunic and the Travelling Coat's brown, as his figure shows them.
+    static constexpr Colour cxTunic = { 60, 110, 200 };
+    static constexpr Colour cxCoat = { 135, 85, 45 };
     void ExpectEachNameClearOfItsPicture(AdventureMenu* pMenu, const std::function<int()>& pFade,
                                          const std::function<const std::vector<AdventureMenu::IconCell>&()>& pGrid,
                                          size_t pCards);
@@ -414,10 +450,7 @@ TEST_F(SampleCampfireCards, TheCostumeCardsWordsReadAtTheCardsSize)
     BirchFont* const rFont = rNameFont;
     const BirchBitmap* rFrame = CardFrame("ICO|Frame");
     ASSERT_NE(rFrame, nullptr);
-    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
-    Tap(SDL_SCANCODE_Z);
-    Tick(20);
-    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    ASSERT_NO_FATAL_FAILURE(OpenTheCostumes(rMenu, 20));
     // The two lines alone at the font's own size, one under the other.
     const CanvasReadback tOwnSize([&] {
         rFont->DrawText(683.0f, 300.0f, 8, 1.0f, "Zev");
@@ -469,13 +502,7 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     LuaManager::Fetch()->ExecuteLuaFile(tGolem.c_str(), 1, "S", "Loaded");
     const std::string tActivate = ControlManager::KeyLabel("Activate");
     const std::string tCancel = ControlManager::KeyLabel("Cancel");
-    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
-    Tap(SDL_SCANCODE_Z);
-    Tick(20);
-    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
-    Tap(SDL_SCANCODE_Z);
-    Tick(20);
-    ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
     EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { tActivate + ": wear    " + tCancel + ": go back" }));
     BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
     ASSERT_TRUE(rLooks && rLooks->GetNameOfElementBySlot(0));
@@ -531,30 +558,17 @@ TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    RootObject* rObject = EntityManager::Fetch()->GetEntity("Zev");
-    ASSERT_TRUE(rObject && rObject->IsOfType(TilemapActor::cxTypeCode));
-    TilemapActor* rZev = static_cast<TilemapActor*>(rObject);
+    TilemapActor* rZev = ZevOnTheField();
+    ASSERT_NE(rZev, nullptr);
     const auto Count = [&](int pFacing, const Colour& pColour) { return FramePixelsNear(rZev, pFacing, pColour); };
-    const Colour cxTunic = { 60, 110, 200 };
-    const Colour cxCoat = { 135, 85, 45 };
     for (int tFacing : { 0, 2, 4, 6 }) {
         ASSERT_GT(Count(tFacing, cxTunic), 20) << tFacing;
         ASSERT_EQ(Count(tFacing, cxCoat), 0) << tFacing;
     }
-    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
-    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
-    ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 12));
     Tap(SDL_SCANCODE_Z);
     Tick(2);
-    for (int i = 0; i < 3; i++) {
-        Tap(SDL_SCANCODE_X);
-        Tick(12);
-    }
-    ASSERT_FALSE(rMenu->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(BackToTheField(rMenu));
     for (int tFacing : { 0, 2, 4, 6 }) {
         SCOPED_TRACE(tFacing);
         EXPECT_GT(Count(tFacing, cxCoat), 20) << "the coat does not show on Zev's figure";
@@ -571,20 +585,11 @@ TEST_F(SampleCampfireCards, OwnClothesTakeZevBackToHisOwnLook)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    RootObject* rObject = EntityManager::Fetch()->GetEntity("Zev");
-    ASSERT_TRUE(rObject && rObject->IsOfType(TilemapActor::cxTypeCode));
-    TilemapActor* rZev = static_cast<TilemapActor*>(rObject);
-    const Colour cxTunic = { 60, 110, 200 };
-    const Colour cxCoat = { 135, 85, 45 };
+    TilemapActor* rZev = ZevOnTheField();
+    ASSERT_NE(rZev, nullptr);
     const auto Count = [&](int pFacing, const Colour& pColour) { return FramePixelsNear(rZev, pFacing, pColour); };
     // Zev's looks: the coat in the middle, his own clothes above it.
-    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
-    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
-    ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 12));
     const BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
     ASSERT_NE(rLooks, nullptr);
     ASSERT_GE(rLooks->GetListSize(), 2);
@@ -606,11 +611,7 @@ TEST_F(SampleCampfireCards, OwnClothesTakeZevBackToHisOwnLook)
     ASSERT_GE(rLooks->GetListSize(), 2);
     EXPECT_TRUE(static_cast<const AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(1))->mIsWorn);
     EXPECT_FALSE(static_cast<const AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(0))->mIsWorn);
-    for (int i = 0; i < 3; i++) {
-        Tap(SDL_SCANCODE_X);
-        Tick(12);
-    }
-    ASSERT_FALSE(rMenu->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(BackToTheField(rMenu));
     for (int tFacing : { 0, 2, 4, 6 }) {
         SCOPED_TRACE(tFacing);
         EXPECT_GT(Count(tFacing, cxTunic), 20) << "Zev's figure does not show his tunic again";
