@@ -47,6 +47,21 @@ std::vector<std::string> MainButtons()
 }
 int QuitSlot() { return static_cast<int>(MainButtons().size()) - 1; }
 
+// What an adventure started from the menu plays in, each piece put back when the test
+// is done: the deletion queue, the new-game statics, a lump and an entity manager, the
+// adventure's root path and the tile size.
+struct AdventureStage
+{
+    ktest::DeletionQueueGuard mQueue;
+    ktest::NewGameGuard mNewGame;
+    BirchLumpManager mLumps;
+    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
+    EntityManager mEntities;
+    ktest::ValueGuard<EntityManager*> mEntitiesGuard{Global::Shared()->gEntityManager, &mEntities};
+    ktest::OwnedStringGuard mRootGuard{AdventureLevel::xRootPath};
+    ktest::ValueGuard<float> mTileGuard{TileLayer::cxSizePerTile, 16.0f};
+};
+
 class SampleMainMenu : public ktest::MenuTest
 {
 protected:
@@ -285,14 +300,7 @@ TEST_F(SampleMainMenu, LoadGameOpensTheBrowserOnTheTwoSampleSaves)
 // opens on "New Game"); it highlights that card, which a third click would load.
 TEST_F(SampleMainMenu, ADoubleClickOnLoadGameHighlightsTheCardUnderThePointer)
 {
-    ktest::DeletionQueueGuard tQueue;
-    ktest::NewGameGuard tNewGame;
-    BirchLumpManager tLumps;
-    ktest::ValueGuard<BirchLumpManager*> tLumpsGuard{Global::Shared()->gLumpManager, &tLumps};
-    EntityManager tEntities;
-    ktest::ValueGuard<EntityManager*> tEntitiesGuard{Global::Shared()->gEntityManager, &tEntities};
-    ktest::OwnedStringGuard tRootGuard{AdventureLevel::xRootPath};
-    ktest::ValueGuard<float> tTileGuard{TileLayer::cxSizePerTile, 16.0f};
+    AdventureStage tStage;
     SaveManager tSaves;
     ktest::ValueGuard<SaveManager*> tSavesGuard{Global::Shared()->gSaveManager, &tSaves};
     ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')"));
@@ -326,14 +334,7 @@ TEST_F(SampleMainMenu, GalleryShowsItsEntriesOverTheMenu)
 
 TEST_F(SampleMainMenu, AdventureStartsANewGameWithThePartyOnTheMeadow)
 {
-    ktest::DeletionQueueGuard tQueue;
-    ktest::NewGameGuard tNewGame;
-    BirchLumpManager tLumps;
-    ktest::ValueGuard<BirchLumpManager*> tLumpsGuard{Global::Shared()->gLumpManager, &tLumps};
-    EntityManager tEntities;
-    ktest::ValueGuard<EntityManager*> tEntitiesGuard{Global::Shared()->gEntityManager, &tEntities};
-    ktest::OwnedStringGuard tRootGuard{AdventureLevel::xRootPath};
-    ktest::ValueGuard<float> tTileGuard{TileLayer::cxSizePerTile, 16.0f};
+    AdventureStage tStage;
     ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')"));
     FlexMenu* rMenu = Populate();
     Key(40);
@@ -364,7 +365,7 @@ TEST_F(SampleMainMenu, AdventureStartsANewGameWithThePartyOnTheMeadow)
         EXPECT_STREQ(rWalker->GetName(), rCombat->GetMemberInSlot(i)->GetName()) << i;
     }
     EXPECT_EQ(rLevel->LocateFollowingActor(rCombat->GetPartyCount() - 1), nullptr);
-    EXPECT_EQ(tEntities.GetEntity("Mei"), nullptr) << "no walker outside the party";
+    EXPECT_EQ(tStage.mEntities.GetEntity("Mei"), nullptr) << "no walker outside the party";
     EXPECT_EQ(AdventureInventory::Fetch()->GetPlatina(), 250);
     // Maps are found below "Data"; the debug menu's lists are filled.
     EXPECT_STREQ(AdventureLevel::xRootPath, "Data");
