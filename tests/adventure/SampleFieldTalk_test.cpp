@@ -83,21 +83,25 @@ protected:
         SetKeys({});
         return true;
     }
+    // A new game; along the path to stand over the sage, then facing it, the activate
+    // key: the sage's line opens in the box.
+    void TalkToTheSage()
+    {
+        ASSERT_TRUE(NewGame());
+        TilemapActor* rSage = Actor("Sage");
+        ASSERT_NE(rSage, nullptr);
+        ASSERT_TRUE(StandFacingDownTo(rSage)) << Where();
+        ASSERT_EQ(Leader()->GetFacing(), 4) << Where();
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(WorldDialogue::Fetch()->IsVisible()) << Where();
+    }
 };
 
 TEST_F(SampleFieldTalk, TheSagesLineIsDrawnInTheBoxUnderItsNameAndTheFieldGoesOnAfter)
 {
     mCapture.emplace();
-    ASSERT_TRUE(NewGame());
-    TilemapActor* rSage = Actor("Sage");
-    ASSERT_NE(rSage, nullptr);
-
-    // Along the path to stand over the sage, then facing it, the activate key.
-    ASSERT_TRUE(StandFacingDownTo(rSage)) << Where();
-    ASSERT_EQ(Leader()->GetFacing(), 4) << Where();
-    Tap(SDL_SCANCODE_Z);
+    ASSERT_NO_FATAL_FAILURE(TalkToTheSage());
     WorldDialogue* rBox = WorldDialogue::Fetch();
-    ASSERT_TRUE(rBox->IsVisible());
     ASSERT_TRUE(ReadToTheEnd());
 
     const ktest::CanvasReadback tTalking([&] { Level()->Render(); });
@@ -134,13 +138,8 @@ TEST_F(SampleFieldTalk, TheSagesLineIsDrawnInTheBoxUnderItsNameAndTheFieldGoesOn
 TEST_F(SampleFieldTalk, TheBoxNamesTheKeyThatGoesOnOnceTheLineHasAppeared)
 {
     mCapture.emplace();
-    ASSERT_TRUE(NewGame());
-    TilemapActor* rSage = Actor("Sage");
-    ASSERT_NE(rSage, nullptr);
-    ASSERT_TRUE(StandFacingDownTo(rSage)) << Where();
-    Tap(SDL_SCANCODE_Z);
+    ASSERT_NO_FATAL_FAILURE(TalkToTheSage());
     WorldDialogue* rBox = WorldDialogue::Fetch();
-    ASSERT_TRUE(rBox->IsVisible());
     ASSERT_TRUE(rBox->HasTextFlowing());
     const ktest::CanvasRect cxCorner{ 1100.0f, 728.0f, 1360.0f, 764.0f };
     const ktest::CanvasReadback tAppearing([&] { Level()->Render(); });
@@ -192,13 +191,8 @@ TEST_F(SampleFieldTalk, TheSageTellsANewPlayerThePauseKeyAndTheCampfire)
     const std::string cxWords[] = { tKey + " (Cancel) opens your pause menu", "rest and save at the campfire",
                                     std::string("face it and press ") + ControlManager::KeyLabel("Activate") + " (Activate) to light it" };
     mCapture.emplace();
-    ASSERT_TRUE(NewGame());
-    TilemapActor* rSage = Actor("Sage");
-    ASSERT_NE(rSage, nullptr);
-    ASSERT_TRUE(StandFacingDownTo(rSage)) << Where();
-    Tap(SDL_SCANCODE_Z);
+    ASSERT_NO_FATAL_FAILURE(TalkToTheSage());
     WorldDialogue* rBox = WorldDialogue::Fetch();
-    ASSERT_TRUE(rBox->IsVisible()) << Where();
     ASSERT_TRUE(ReadToTheEnd());
     const std::string tText = BoxText();
     for (const std::string& rWords : cxWords) EXPECT_NE(tText.find(rWords), std::string::npos) << tText;
