@@ -160,6 +160,17 @@ protected:
         mControls->SetMouseCoordsByCanvas(683, 300, 0);
         Rest(30);
     }
+    // From the story: the title menu opened from its corner button, its load screen,
+    // the first save chosen and played.
+    void LoadTheFirstSave()
+    {
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+        Click(200, 360);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+        Click(400, 300);
+        Click(600, 590);
+    }
     // The spot whose script gets pArgument, on screen where the player clicks it.
     TwoDimensionReal SpotOnScreen(const char* pArgument) const
     {
@@ -1306,12 +1317,7 @@ TEST_F(SampleVeilwoodStory, ALoadAtThePierSaysTheSearchStartsOverFromTheCheckpoi
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     LookAt("Lantern");
     ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
-    Click(400, 300);
-    Click(600, 590);
+    ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave());
     std::vector<std::string> tLines;
     ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, [&] { tLines.push_back(Shown()); }));
     // The whole line, within the info box's three lines.
@@ -1326,12 +1332,7 @@ TEST_F(SampleVeilwoodStory, ALoadAtThePierSaysTheSearchStartsOverFromTheCheckpoi
 TEST_F(SampleVeilwoodStory, TheLoadsInfoLinesLeaveThePictureBelowTheirBoxClear)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
-    Click(400, 300);
-    Click(600, 590);
+    ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave());
     int tInfoLines = 0;
     ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, [&] {
         if (strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Info")) return;
@@ -1359,12 +1360,7 @@ TEST_F(SampleVeilwoodStory, TheLoadsInfoLinesLeaveThePictureBelowTheirBoxClear)
 TEST_F(SampleVeilwoodStory, TheLoadsInfoLineKeepsItsLabelOnItsPlateAndItsMarkerInItsBox)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
-    Click(400, 300);
-    Click(600, 590);
+    ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave());
     ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() == "Playing as Vor."; }, nullptr, 600));
     ASSERT_STREQ(VeilwoodDialogue::Fetch()->GetSpeaker(), "Info");
     mControls->SetMouseCoordsByCanvas(683, 100, 0);
