@@ -81,6 +81,28 @@ protected:
         Tick();
         Tick();
     }
+    // The menu populated and its intro ended by Return, as a player skips it.
+    FlexMenu* PopulatePastTheIntro()
+    {
+        FlexMenu* rMenu = Populate();
+        Key(SDL_SCANCODE_RETURN);
+        Tick();
+        return rMenu;
+    }
+    // The adventure's saves found where start-up points, and "Load Game" clicked: the
+    // menu in its browser; null, with the reason as a failure, when it did not open.
+    FlexMenu* OpenTheLoadBrowser()
+    {
+        if (!Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')")) {
+            ADD_FAILURE() << "the adventure's path could not be set";
+            return nullptr;
+        }
+        FlexMenu* rMenu = PopulatePastTheIntro();
+        Choose(rMenu, 1);
+        if (rMenu->IsLoadingMode()) return rMenu;
+        ADD_FAILURE() << "\"Load Game\" opens no browser";
+        return nullptr;
+    }
     ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
     // The text adventure's start parses its floors, which sets the map tile width.
     ktest::ValueGuard<float> mTileSizeGuard{ TileLayer::cxSizePerTile };
@@ -99,9 +121,7 @@ TEST_F(SampleMainMenu, ButtonsByPriorityWithTheirDescriptionsUnderAHeader)
 
 TEST_F(SampleMainMenu, CreditsRebuildTheMenuAndBackRestoresItWithoutAnIntro)
 {
-    FlexMenu* rMenu = Populate();
-    Key(40);
-    Tick();
+    FlexMenu* rMenu = PopulatePastTheIntro();
     Choose(rMenu, 4);
     EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Back" }));
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Credits");
@@ -145,9 +165,7 @@ TEST_F(SampleMainMenu, CreditsNameTheKeysThatLeadBackAndTheyDo)
 
 TEST_F(SampleMainMenu, OptionsTakeTheMainMenusPlaceAndBackTurnsThemIntoIt)
 {
-    FlexMenu* rMenu = Populate();
-    Key(40);
-    Tick();
+    FlexMenu* rMenu = PopulatePastTheIntro();
     Choose(rMenu, 3);
     FlexMenu* rOptions = mMaps->GetMenuStackHead();
     ASSERT_NE(rOptions, nullptr);
@@ -161,9 +179,7 @@ TEST_F(SampleMainMenu, OptionsTakeTheMainMenusPlaceAndBackTurnsThemIntoIt)
 
 TEST_F(SampleMainMenu, QuitEndsTheProgram)
 {
-    FlexMenu* rMenu = Populate();
-    Key(40);
-    Tick();
+    FlexMenu* rMenu = PopulatePastTheIntro();
     // The intro's card settles before the last row lies under the mouse.
     for (int i = 0; i < 60; i++) Tick();
     Choose(rMenu, QuitSlot());
@@ -173,9 +189,7 @@ TEST_F(SampleMainMenu, QuitEndsTheProgram)
 TEST_F(SampleMainMenu, DungeonGeneratorOpensTheViewerWithTheSampleWallGrid)
 {
     ktest::GeneratorScope tScope;
-    FlexMenu* rMenu = Populate();
-    Key(40);
-    Tick();
+    FlexMenu* rMenu = PopulatePastTheIntro();
     for (int i = 0; i < 60; i++) Tick();
     const std::vector<std::string> tNames = ButtonNames(rMenu);
     const auto tFound = std::find(tNames.begin(), tNames.end(), "Dungeon Generator");
@@ -280,12 +294,8 @@ TEST_F(SampleMainMenu, LoadGameOpensTheBrowserOnTheTwoSampleSaves)
 {
     SaveManager tSaves;
     ktest::ValueGuard<SaveManager*> tSavesGuard{Global::Shared()->gSaveManager, &tSaves};
-    ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')"));
-    FlexMenu* rMenu = Populate();
-    Key(40);
-    Tick();
-    Choose(rMenu, 1);
-    ASSERT_TRUE(rMenu->IsLoadingMode());
+    FlexMenu* rMenu = OpenTheLoadBrowser();
+    ASSERT_NE(rMenu, nullptr);
     ASSERT_EQ(rMenu->GetLoadingList()->GetListSize(), 2);
     EXPECT_STREQ(rMenu->GetLoadingList()->GetNameOfElementBySlot(0), "3");
     EXPECT_STREQ(rMenu->GetPreviewInRow(1)->mNote, "After the first fights");
@@ -303,12 +313,8 @@ TEST_F(SampleMainMenu, ADoubleClickOnLoadGameHighlightsTheCardUnderThePointer)
     AdventureStage tStage;
     SaveManager tSaves;
     ktest::ValueGuard<SaveManager*> tSavesGuard{Global::Shared()->gSaveManager, &tSaves};
-    ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')"));
-    FlexMenu* rMenu = Populate();
-    Key(40);
-    Tick();
-    Choose(rMenu, 1);
-    ASSERT_TRUE(rMenu->IsLoadingMode());
+    FlexMenu* rMenu = OpenTheLoadBrowser();
+    ASSERT_NE(rMenu, nullptr);
     ASSERT_EQ(rMenu->GetLoadingHover(), 0);
     Click();
     Tick();
@@ -324,9 +330,7 @@ TEST_F(SampleMainMenu, ADoubleClickOnLoadGameHighlightsTheCardUnderThePointer)
 
 TEST_F(SampleMainMenu, GalleryShowsItsEntriesOverTheMenu)
 {
-    FlexMenu* rMenu = Populate();
-    Key(40);
-    Tick();
+    FlexMenu* rMenu = PopulatePastTheIntro();
     Choose(rMenu, 2);
     EXPECT_TRUE(mMaps->IsGalleryShown());
     EXPECT_EQ(mMaps->GetGalleryMenu()->GetEntryList()->GetListSize(), 3);
@@ -336,9 +340,7 @@ TEST_F(SampleMainMenu, AdventureStartsANewGameWithThePartyOnTheMeadow)
 {
     AdventureStage tStage;
     ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')"));
-    FlexMenu* rMenu = Populate();
-    Key(40);
-    Tick();
+    FlexMenu* rMenu = PopulatePastTheIntro();
     Choose(rMenu, 0);
     EXPECT_EQ(mMaps->GetMenuStackHead(), nullptr);
 
