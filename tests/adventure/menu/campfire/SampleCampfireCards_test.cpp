@@ -104,6 +104,36 @@ protected:
     {
         return const_cast<AdventureMenuResources&>(pMenu->GetResources()).rFontCampfireMain;
     }
+    // The menu drawn alone, over black, with its name font blanked: the frame without
+    // the cards' names.
+    static CanvasReadback WithoutNames(AdventureMenu* pMenu)
+    {
+        ktest::ValueGuard<BirchFont*> tNoNames(NameFont(pMenu), nullptr);
+        return CanvasReadback([&] { pMenu->Render(); });
+    }
+    // Whether the names change a point: the frame with them and the frame without them
+    // apart there by 60 or more.
+    static bool NamesInkAt(const CanvasReadback& pShown, const CanvasReadback& pNameless, float pX, float pY)
+    {
+        const Colour a = Pixel(pShown, pX, pY);
+        const Colour b = Pixel(pNameless, pX, pY);
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) >= 60;
+    }
+    // The box of the points the names change in an area, read a canvas unit apart; empty
+    // when they change none.
+    static ktest::CanvasRect NamesInkIn(const CanvasReadback& pShown, const CanvasReadback& pNameless,
+                                        const ktest::CanvasRect& pArea)
+    {
+        ktest::CanvasRect tInk{ 1366.0f, 768.0f, 0.0f, 0.0f };
+        for (float y = pArea.mTop; y < pArea.mBottom; y += 1.0f) {
+            for (float x = pArea.mLeft; x < pArea.mRight; x += 1.0f) {
+                if (!NamesInkAt(pShown, pNameless, x, y)) continue;
+                tInk = { std::min(tInk.mLeft, x), std::min(tInk.mTop, y), std::max(tInk.mRight, x + 1.0f),
+                         std::max(tInk.mBottom, y + 1.0f) };
+            }
+        }
+        return tInk;
+    }
     // A card frame of the campfire menu's pictures ("ICO|Frame", "CHATICO|Frame"), or null.
     static const BirchBitmap* CardFrame(const char* pName)
     {
@@ -233,10 +263,7 @@ TEST_F(SampleCampfireCards, ChatCardsShowTheFieldFiguresWithNamesThatRead)
         }
         ASSERT_EQ(tLooks.size(), 3u) << "the figure's front reads no hair, face and shirt";
         const CanvasReadback tShown([&] { rMenu->Render(); });
-        const CanvasReadback tNameless = [&] {
-            ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
-            return CanvasReadback([&] { rMenu->Render(); });
-        }();
+        const CanvasReadback tNameless = WithoutNames(rMenu);
         const ktest::CanvasRect tCard = CardAt(rChosen.mX, 1.495f);
         const char* const cxParts[3] = { "hair", "face", "shirt" };
         for (size_t i = 0; i < 3; i++) {
@@ -252,16 +279,7 @@ TEST_F(SampleCampfireCards, ChatCardsShowTheFieldFiguresWithNamesThatRead)
         const ktest::CanvasRect tOwn = ktest::BoundsOf(ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 100));
         ASSERT_FALSE(tOwn.IsEmpty());
         const ktest::CanvasRect tOtherCard = CardAt(rOther.mX, 1.0f);
-        ktest::CanvasRect tName{ 1366.0f, 768.0f, 0.0f, 0.0f };
-        for (float y = tOtherCard.mTop; y < tOtherCard.mBottom; y += 1.0f) {
-            for (float x = tOtherCard.mLeft; x < tOtherCard.mRight; x += 1.0f) {
-                const Colour a = Pixel(tShown, x, y);
-                const Colour b = Pixel(tNameless, x, y);
-                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
-                tName = { std::min(tName.mLeft, x), std::min(tName.mTop, y), std::max(tName.mRight, x + 1.0f),
-                          std::max(tName.mBottom, y + 1.0f) };
-            }
-        }
+        const ktest::CanvasRect tName = NamesInkIn(tShown, tNameless, tOtherCard);
         ASSERT_FALSE(tName.IsEmpty()) << rOther.mName << "'s card shows no name";
         // Measured across, where the readback's window pixels weigh least.
         EXPECT_GE(tName.mRight - tName.mLeft, 1.06f * (tOwn.mRight - tOwn.mLeft))
@@ -299,25 +317,13 @@ TEST_F(SampleCampfireCards, ChatNamesKeepAMarginInsideTheirCards)
         }
         ASSERT_EQ(rMenu->GetChatCursor(), c);
         const CanvasReadback tShown([&] { rMenu->Render(); });
-        const CanvasReadback tNameless = [&] {
-            ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
-            return CanvasReadback([&] { rMenu->Render(); });
-        }();
+        const CanvasReadback tNameless = WithoutNames(rMenu);
         // The card in front, its frame's inside within the two-pixel edge.
         const float tScale = 1.495f;
         const float tLeft = cxCardX[c] - tFrameW * tScale / 2.0f + 2.0f * tScale;
         const float tRight = cxCardX[c] + tFrameW * tScale / 2.0f - 2.0f * tScale;
         const float tTop = 307.2f - tFrameH * tScale / 2.0f, tBottom = 307.2f + tFrameH * tScale / 2.0f;
-        ktest::CanvasRect tName{ 1366.0f, 768.0f, 0.0f, 0.0f };
-        for (float y = tTop; y < tBottom; y += 1.0f) {
-            for (float x = tLeft; x < tRight; x += 1.0f) {
-                const Colour a = Pixel(tShown, x, y);
-                const Colour b = Pixel(tNameless, x, y);
-                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
-                tName = { std::min(tName.mLeft, x), std::min(tName.mTop, y), std::max(tName.mRight, x + 1.0f),
-                          std::max(tName.mBottom, y + 1.0f) };
-            }
-        }
+        const ktest::CanvasRect tName = NamesInkIn(tShown, tNameless, { tLeft, tTop, tRight, tBottom });
         ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
         // A twentieth of the card's width on either side.
         const float tMargin = (tRight - tLeft) / 20.0f;
@@ -345,10 +351,7 @@ void SampleCampfireCards::ExpectEachNameClearOfItsPicture(AdventureMenu* pMenu, 
         SCOPED_TRACE(tStep);
         // The menu alone, over black.
         const CanvasReadback tShown([&] { pMenu->Render(); });
-        const CanvasReadback tNameless = [&] {
-            ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
-            return CanvasReadback([&] { pMenu->Render(); });
-        }();
+        const CanvasReadback tNameless = WithoutNames(pMenu);
         tFramesSeen++;
         const float tOut = EasingFunction::QuadraticOut(static_cast<float>(tFade), 10.0f);
         const auto& rGrid = pGrid();
@@ -460,21 +463,10 @@ TEST_F(SampleCampfireCards, TheCostumeCardsWordsReadAtTheCardsSize)
     ASSERT_FALSE(tOwn.IsEmpty());
     // The card chosen, in the middle, and what its words change there.
     const CanvasReadback tShown([&] { rMenu->Render(); });
-    const CanvasReadback tNameless = [&] {
-        ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
-        return CanvasReadback([&] { rMenu->Render(); });
-    }();
+    const CanvasReadback tNameless = WithoutNames(rMenu);
     const float tHalf = static_cast<float>(rFrame->GetTrueWidth()) * 4.5f / 2.0f;
-    ktest::CanvasRect tWords{ 1366.0f, 768.0f, 0.0f, 0.0f };
-    for (float y = 307.2f - tHalf; y < 307.2f + tHalf; y += 1.0f) {
-        for (float x = 683.0f - tHalf; x < 683.0f + tHalf; x += 1.0f) {
-            const Colour a = Pixel(tShown, x, y);
-            const Colour b = Pixel(tNameless, x, y);
-            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
-            tWords = { std::min(tWords.mLeft, x), std::min(tWords.mTop, y), std::max(tWords.mRight, x + 1.0f),
-                       std::max(tWords.mBottom, y + 1.0f) };
-        }
-    }
+    const ktest::CanvasRect tWords =
+        NamesInkIn(tShown, tNameless, { 683.0f - tHalf, 307.2f - tHalf, 683.0f + tHalf, 307.2f + tHalf });
     ASSERT_FALSE(tWords.IsEmpty()) << "the card shows no words";
     EXPECT_GE(tWords.mBottom - tWords.mTop, 1.25f * (tOwn.mBottom - tOwn.mTop))
         << "the card's words stand " << tWords.mBottom - tWords.mTop << " tall, their own size " << tOwn.mBottom - tOwn.mTop;
@@ -512,17 +504,12 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     const ktest::CanvasRect tOwn = ktest::BoundsOf(ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 100));
     ASSERT_FALSE(tOwn.IsEmpty());
     const CanvasReadback tShown([&] { rMenu->Render(); });
-    const CanvasReadback tNameless = [&] {
-        ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
-        return CanvasReadback([&] { rMenu->Render(); });
-    }();
+    const CanvasReadback tNameless = WithoutNames(rMenu);
     // The rows of the chosen card, in the middle, that the name changes.
     const float tHalf = static_cast<float>(rFrame->GetTrueWidth()) * 4.5f / 2.0f;
     const auto RowInked = [&](float y) {
         for (float x = 683.0f - tHalf; x < 683.0f + tHalf; x += 1.0f) {
-            const Colour a = Pixel(tShown, x, y);
-            const Colour b = Pixel(tNameless, x, y);
-            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) >= 60) return true;
+            if (NamesInkAt(tShown, tNameless, x, y)) return true;
         }
         return false;
     };
@@ -535,16 +522,9 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
         << "the name's first line stands " << tBottom - tTop << " tall, at the font's own size " << tOwn.mBottom - tOwn.mTop;
     // Inside the frame's edge (two of its pixels) the name keeps a margin of the screen's
     // pixels on both sides, not running edge to edge.
-    float tLeft = 683.0f + tHalf, tRight = 683.0f - tHalf;
-    for (float y = 307.2f - tHalf; y < 307.2f + tHalf; y += 1.0f) {
-        for (float x = 683.0f - tHalf; x < 683.0f + tHalf; x += 1.0f) {
-            const Colour a = Pixel(tShown, x, y);
-            const Colour b = Pixel(tNameless, x, y);
-            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
-            tLeft = std::min(tLeft, x);
-            tRight = std::max(tRight, x + 1.0f);
-        }
-    }
+    const ktest::CanvasRect tName =
+        NamesInkIn(tShown, tNameless, { 683.0f - tHalf, 307.2f - tHalf, 683.0f + tHalf, 307.2f + tHalf });
+    const float tLeft = tName.mLeft, tRight = tName.mRight;
     const float tInnerLeft = 683.0f - tHalf + 2.0f * 4.5f, tInnerRight = 683.0f + tHalf - 2.0f * 4.5f;
     EXPECT_GE(tLeft - tInnerLeft, 5.0f) << "the name runs onto the frame's left edge";
     EXPECT_GE(tInnerRight - tRight, 5.0f) << "the name runs onto the frame's right edge";
