@@ -285,6 +285,11 @@ struct ViewerDrawScope
     ktest::GeneratorScope mGenerator;
     ktest::ValueGuard<bool> mMenus{ MapManager::xHasRenderedMenus, false };
 };
+// The same, with the viewer's zoom starting where a new session starts it.
+struct ViewerDrawScopeAtTheStartZoom : ViewerDrawScope
+{
+    ktest::ValueGuard<int> mZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+};
 
 class SampleGeneratorTexts : public ktest::SampleMapTest
 {
@@ -809,8 +814,7 @@ TEST_F(SampleGeneratorTexts, ThePathsLineNamesWhoseMarkersAreShown)
 TEST_F(SampleGeneratorTexts, AtHalfZoomTheFloorStandsInTheMiddleOfTheCanvas)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ViewerDrawScope tScope;
-    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    ViewerDrawScopeAtTheStartZoom tScope;
     AdventureLevelGenerator* rGenerator = OpenViewer();
     ASSERT_NE(rGenerator, nullptr);
     ktest::StderrCapture tQuiet;
@@ -861,8 +865,7 @@ namespace {
 TEST_F(SampleGeneratorTexts, HoldingAnArrowKeyNeverScrollsTheFloorOffTheCanvas)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ViewerDrawScope tScope;
-    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    ViewerDrawScopeAtTheStartZoom tScope;
     AdventureLevelGenerator* rGenerator = OpenViewer();
     ASSERT_NE(rGenerator, nullptr);
     ktest::StderrCapture tQuiet;
@@ -995,8 +998,7 @@ TEST_F(SampleGeneratorTexts, ThePlacedEntranceExitAndTreasureShowAsTheirMarks)
 TEST_F(SampleGeneratorTexts, ANewFloorsFirstViewShowsTheEntranceAndTheExitWhole)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ViewerDrawScope tScope;
-    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    ViewerDrawScopeAtTheStartZoom tScope;
     AdventureLevelGenerator* rGenerator = OpenViewer();
     ASSERT_NE(rGenerator, nullptr);
     ktest::StderrCapture tQuiet;
@@ -1103,8 +1105,7 @@ const int cxFramedSeeds[] = { 1234, 12345, 1249782741, 1764806204 };
 TEST_F(SampleGeneratorTexts, TheRedOutlineHugsTheDrawnFloorOnEverySide)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ViewerDrawScope tScope;
-    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    ViewerDrawScopeAtTheStartZoom tScope;
     AdventureLevelGenerator* rGenerator = OpenViewer();
     ASSERT_NE(rGenerator, nullptr);
     ktest::StderrCapture tQuiet;
@@ -1162,8 +1163,7 @@ TEST_F(SampleGeneratorTexts, TheRedOutlineHugsTheDrawnFloorOnEverySide)
 TEST_F(SampleGeneratorTexts, TheEntranceLadderStandsOnTheFloor)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ViewerDrawScope tScope;
-    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    ViewerDrawScopeAtTheStartZoom tScope;
     AdventureLevelGenerator* rGenerator = OpenViewer();
     ASSERT_NE(rGenerator, nullptr);
     ktest::StderrCapture tQuiet;
@@ -1199,8 +1199,7 @@ TEST_F(SampleGeneratorTexts, TheEntranceLadderStandsOnTheFloor)
 TEST_F(SampleGeneratorTexts, HoldingAnArrowKeyKeepsTheRoomsInTheMiddleOfTheCanvas)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ViewerDrawScope tScope;
-    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    ViewerDrawScopeAtTheStartZoom tScope;
     AdventureLevelGenerator* rGenerator = OpenViewer();
     ASSERT_NE(rGenerator, nullptr);
     ktest::StderrCapture tQuiet;
