@@ -540,10 +540,9 @@ TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
     ktest::StderrCapture tPlay;
     TilemapActor* rZev = ZevOnTheField();
     ASSERT_NE(rZev, nullptr);
-    const auto Count = [&](int pFacing, const Colour& pColour) { return FramePixelsNear(rZev, pFacing, pColour); };
     for (int tFacing : { 0, 2, 4, 6 }) {
-        ASSERT_GT(Count(tFacing, cxTunic), 20) << tFacing;
-        ASSERT_EQ(Count(tFacing, cxCoat), 0) << tFacing;
+        ASSERT_GT(FramePixelsNear(rZev, tFacing, cxTunic), 20) << tFacing;
+        ASSERT_EQ(FramePixelsNear(rZev, tFacing, cxCoat), 0) << tFacing;
     }
     ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 12));
     Tap(SDL_SCANCODE_Z);
@@ -551,8 +550,8 @@ TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
     ASSERT_NO_FATAL_FAILURE(BackToTheField(rMenu));
     for (int tFacing : { 0, 2, 4, 6 }) {
         SCOPED_TRACE(tFacing);
-        EXPECT_GT(Count(tFacing, cxCoat), 20) << "the coat does not show on Zev's figure";
-        EXPECT_EQ(Count(tFacing, cxTunic), 0) << "Zev's figure still shows his tunic";
+        EXPECT_GT(FramePixelsNear(rZev, tFacing, cxCoat), 20) << "the coat does not show on Zev's figure";
+        EXPECT_EQ(FramePixelsNear(rZev, tFacing, cxTunic), 0) << "Zev's figure still shows his tunic";
     }
     ExpectNoTrouble(tPlay);
 }
@@ -567,7 +566,6 @@ TEST_F(SampleCampfireCards, OwnClothesTakeZevBackToHisOwnLook)
     ktest::StderrCapture tPlay;
     TilemapActor* rZev = ZevOnTheField();
     ASSERT_NE(rZev, nullptr);
-    const auto Count = [&](int pFacing, const Colour& pColour) { return FramePixelsNear(rZev, pFacing, pColour); };
     // Zev's looks: the coat in the middle, his own clothes above it.
     ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 12));
     const BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
@@ -577,7 +575,7 @@ TEST_F(SampleCampfireCards, OwnClothesTakeZevBackToHisOwnLook)
     EXPECT_STREQ(rLooks->GetNameOfElementBySlot(1), "Own Clothes");
     Tap(SDL_SCANCODE_Z);
     Tick(2);
-    ASSERT_GT(Count(4, cxCoat), 20) << "the coat was not put on";
+    ASSERT_GT(FramePixelsNear(rZev, 4, cxCoat), 20) << "the coat was not put on";
     Tap(SDL_SCANCODE_UP);
     Tap(SDL_SCANCODE_Z);
     Tick(2);
@@ -594,8 +592,8 @@ TEST_F(SampleCampfireCards, OwnClothesTakeZevBackToHisOwnLook)
     ASSERT_NO_FATAL_FAILURE(BackToTheField(rMenu));
     for (int tFacing : { 0, 2, 4, 6 }) {
         SCOPED_TRACE(tFacing);
-        EXPECT_GT(Count(tFacing, cxTunic), 20) << "Zev's figure does not show his tunic again";
-        EXPECT_EQ(Count(tFacing, cxCoat), 0) << "Zev's figure still wears the coat";
+        EXPECT_GT(FramePixelsNear(rZev, tFacing, cxTunic), 20) << "Zev's figure does not show his tunic again";
+        EXPECT_EQ(FramePixelsNear(rZev, tFacing, cxCoat), 0) << "Zev's figure still wears the coat";
     }
     ExpectNoTrouble(tPlay);
 }
