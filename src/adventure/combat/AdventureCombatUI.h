@@ -256,6 +256,10 @@ public:
     void RunEntityTimers();
     bool IsTargettedNow(const AdventureCombatEntity* pEntity) const;
     void ResetAfterAction();
+    // Leaves no command half chosen: no target being picked, no ability selected, no
+    // sublist open and no flag of the last choice, so that a fight that ended while the
+    // player was choosing hands none of it to the next.
+    void ClearCommandChoice();
     void UpdateField();
     int GetRoundNumber() const { return mRoundNumber; }
     BirchLinkedList* GetTurnOrder() const { return mTurnOrder.get(); }
