@@ -256,6 +256,10 @@ public:
     void RunEntityTimers();
     bool IsTargettedNow(const AdventureCombatEntity* pEntity) const;
     void ResetAfterAction();
+    // Leaves no command half chosen: no target being picked, no ability selected, no
+    // sublist open and no flag of the last choice, so that a fight that ended while the
+    // player was choosing hands none of it to the next.
+    void ClearCommandChoice();
     void UpdateField();
     int GetRoundNumber() const { return mRoundNumber; }
     BirchLinkedList* GetTurnOrder() const { return mTurnOrder.get(); }
@@ -341,11 +345,11 @@ private:
     void HandleTargetChoice(AdventureCombatEntity* pMember);
     // The target of a heal that would heal nothing, as every target it reaches is at
     // full health and healing is all it does; null otherwise. Without pCountCures an effect
-    // the heal draws out of the target does not count, so a heal that only cures is named too.
+    // the heal draws out of its user does not count, so a heal that only cures is named too.
     AdventureCombatEntity* FullHealthTarget(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility,
                                             bool pCountCures = true) const;
     // The panel's lines on a heal aimed at full health: who is at full health and, when the
-    // heal still draws an effect out, which. Empty texts when the heal aims elsewhere.
+    // heal still draws an effect out of its user, which. Empty texts when the heal aims elsewhere.
     void ComposeFullHealthLines(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility, char* pFirst, char* pSecond,
                                 size_t pSize) const;
     void BeginTargetting(AdventureCombatEntity* pMember, AdventureCombatActionCategory* pAbility);

@@ -262,9 +262,11 @@ AdventureCombatEntity* AdventureCombatUI::FullHealthTarget(AdventureCombatEntity
 {
     if (!pMember || !pAbility || !pAbility->OnlyHealsTargets()) return nullptr;
     const int tCode = pAbility->GetTargettingFlag() & 0x0F;
-    // A heal that also draws out an effect the target carries still does something.
-    const auto Full = [pAbility, pCountCures](const AdventureCombatEntity* pEntity) {
-        return pEntity && pEntity->GetHealth() >= pEntity->GetHealthMax() && !(pCountCures && pAbility->CancelsAnyEffectOn(pEntity));
+    // An ability's cancel list runs on its user, whoever it heals: a heal that also draws an
+    // effect out of the user still does something.
+    const bool tCures = pCountCures && pAbility->CancelsAnyEffectOn(pMember);
+    const auto Full = [tCures](const AdventureCombatEntity* pEntity) {
+        return pEntity && pEntity->GetHealth() >= pEntity->GetHealthMax() && !tCures;
     };
     if (tCode == 1) return Full(pMember) ? pMember : nullptr;
     if (tCode >= 2 && tCode <= 6) {
@@ -290,8 +292,9 @@ void AdventureCombatUI::ComposeFullHealthLines(AdventureCombatEntity* pMember, c
     if (!rFull) return;
     snprintf(pFirst, pSize, "%s is at full health.", rFull->GetDisplayName());
     // A heal that is let through all the same says what it still does.
-    if (const char* rCured = FullHealthTarget(pMember, pAbility) ? nullptr : pAbility->FirstCancelledEffectOn(rFull)) {
-        snprintf(pSecond, pSize, "It only draws out %s.", rCured);
+    if (const char* rCured = FullHealthTarget(pMember, pAbility) ? nullptr : pAbility->FirstCancelledEffectOn(pMember)) {
+        if (rFull == pMember) snprintf(pSecond, pSize, "It only draws out %s.", rCured);
+        else snprintf(pSecond, pSize, "It only draws %s out of %s.", rCured, pMember->GetDisplayName());
     }
 }
 

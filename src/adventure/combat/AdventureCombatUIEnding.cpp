@@ -373,7 +373,7 @@ void AdventureCombatUI::Deactivate()
         rMember->ModifyInternalState("Standard");
     }
     mTurnOrder->ClearList();
-    mTargetList->ClearList();
+    ClearCommandChoice();
     mPartyTargetList->ClearList();
     // It may name enemies about to be deleted.
     mTargetApplicationList->ClearList();
@@ -381,7 +381,6 @@ void AdventureCombatUI::Deactivate()
     mEnemyFieldRecords->ClearList();
     mReinforcements->ClearList();
     rLastActor = nullptr;
-    rSelectedAbility = nullptr;
 
     AdventureInventory* rInventory = AdventureInventory::Fetch();
     if (rInventory) {

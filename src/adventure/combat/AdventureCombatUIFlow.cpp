@@ -318,8 +318,7 @@ void AdventureCombatUI::Activate()
     mExperienceList->ClearList();
     mHPTickers->ClearList();
     mDyingEnemies->ClearList();
-    mSubmenuStack->ClearList();
-    rSelectedAbility = nullptr;
+    ClearCommandChoice();
     rLastActor = nullptr;
 
     if (rLevel) rLevel->SetReinforcementPulseMode(true);
@@ -510,6 +509,18 @@ bool AdventureCombatUI::IsTargettedNow(const AdventureCombatEntity* pEntity) con
         return mTargetList->GetElementBySlot(mTargetCursor) == pEntity;
     }
     return mTargetList->IsElementOnList(pEntity);
+}
+
+void AdventureCombatUI::ClearCommandChoice()
+{
+    mIsTargetting = false;
+    rSelectedAbility = nullptr;
+    mTargetCursor = 0;
+    mTargettingFlags = 0;
+    mTargetList->ClearList();
+    mSubmenuStack->ClearList();
+    mKeepCursor = mActsAgain = mFreeAction = mNoSlideOut = mSublistActsAgain = mStateChange = false;
+    mIsInspecting = false;
 }
 
 void AdventureCombatUI::ResetAfterAction()

@@ -220,6 +220,84 @@ TEST_F(SampleCombatText, ATonicAndAPoulticeAimedAtFullHealthBothSaySo)
     }
 }
 
+// Radavidovi's Poultice heals the ally it is aimed at and draws the wasp's poison out of
+// her, never out of the ally, and its help says so. Aimed at Zev at full health, it is let
+// through only when there is poison in her to draw, and the panel names whose it is. The
+// cases follow one another in one fight, each on her next turn.
+TEST_F(SampleCombatText, APoulticeDrawsThePoisonOutOfRadavidoviAsItsHelpSays)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mZevHurt;
+        bool mZevPoisoned;
+        bool mHerPoisoned;
+        bool mRefused;
+        const char* mCure;
+    };
+    const Case cxCases[] = {
+        { "Zev full and poisoned", false, true, false, true, nullptr },
+        { "Zev full, she poisoned", false, false, true, false, "It only draws Poison Sting out of Radavidovi." },
+        { "both hurt and poisoned", true, true, true, false, nullptr },
+    };
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+    }
+    MakeTheFoesLast();
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        AdventureCombatEntity* rUp = MemberUp("Radavidovi");
+        ASSERT_NE(rUp, nullptr);
+        ChooseSkill(0);
+        ASSERT_TRUE(Combat()->IsTargetting());
+        AdventureCombatEntity* rZev = nullptr;
+        for (BirchLinkedListEntry* rEntry = Combat()->GetTargetList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatEntity* rEntity = static_cast<AdventureCombatEntity*>(rEntry->rData);
+            if (rEntity && std::strcmp(rEntity->GetName(), "Zev") == 0) rZev = rEntity;
+        }
+        ASSERT_NE(rZev, nullptr);
+        const int tZev = Combat()->GetTargetList()->GetSlotOfElementByPtr(rZev);
+        for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tZev; i++) Tap(SDL_SCANCODE_LEFT);
+        for (int i = 0; i < 4 && Combat()->GetTargetCursor() > tZev; i++) Tap(SDL_SCANCODE_RIGHT);
+        ASSERT_EQ(Combat()->GetTargetCursor(), tZev);
+        rUp->SetHealth(rUp->GetHealthMax() - 20);
+        rZev->SetHealth(rZev->GetHealthMax() - (rCase.mZevHurt ? 30 : 0));
+        rUp->ClearEffectsByName("Poison Sting");
+        rZev->ClearEffectsByName("Poison Sting");
+        if (rCase.mZevPoisoned) rZev->ApplyEffect("Poison Sting", AdventureCombatEntity::cxCodePoison, 3, 3);
+        if (rCase.mHerPoisoned) rUp->ApplyEffect("Poison Sting", AdventureCombatEntity::cxCodePoison, 3, 3);
+        const int tZevBefore = rZev->GetHealth();
+        Tick(30);
+
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        EXPECT_GT(PanelLineShare(tScreen, rSmall, "poison out of Radavidovi.", 8), 0.95f) << "the help does not say whose poison it draws";
+        const std::string tWhy = std::string(rZev->GetDisplayName()) + " is at full health.";
+        EXPECT_EQ(PanelLineShare(tScreen, rSmall, tWhy.c_str(), 8) > 0.95f, !rCase.mZevHurt) << tWhy;
+        if (rCase.mCure) {
+            EXPECT_GT(PanelLineShare(tScreen, rSmall, rCase.mCure, 8), 0.95f) << "\"" << rCase.mCure << "\" is not on the panel";
+        }
+        EXPECT_LT(PanelLineShare(tScreen, rSmall, "It only draws out Poison Sting.", 8), 0.95f) << "the panel says the ally's poison goes";
+
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_EQ(rUp->GetActionFlag(), !rCase.mRefused);
+        EXPECT_EQ(rZev->GetHealth(), rCase.mZevHurt ? std::min(tZevBefore + 25, rZev->GetHealthMax()) : tZevBefore);
+        EXPECT_EQ(rZev->IsEffectPresent("Poison Sting"), rCase.mZevPoisoned) << "the ally's poison changed";
+        EXPECT_EQ(rUp->IsEffectPresent("Poison Sting"), rCase.mHerPoisoned && rCase.mRefused) << "her own poison";
+        EXPECT_EQ(rUp->GetHealth(), rUp->GetHealthMax() - 20) << "the poultice changed her health";
+        if (rCase.mRefused) {
+            // Back to the grid with the sublist closed: her turn goes on to the next case.
+            ASSERT_TRUE(Combat()->IsTargetting());
+            Tap(SDL_SCANCODE_X);
+            Tap(SDL_SCANCODE_X);
+            ASSERT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 0);
+        }
+    }
+}
+
 // Surrender's help says what losing costs in the sample, where the defeat scene ends the
 // adventure on the title: what was not saved is lost.
 TEST_F(SampleCombatText, TheSurrenderHelpSaysWhatLosingCosts)

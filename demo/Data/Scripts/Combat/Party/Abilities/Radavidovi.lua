@@ -33,8 +33,8 @@ elseif (sName == "Remedies") then
 elseif (sName == "Poultice") then
     ACE_CreateAction("As Action on Sublist", "Remedies", "Poultice")
         ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Poultice")
-        ACAC_SetProperty("Description", "Heal one ally.")
-        ACAC_SetProperty("Extended Description", "Radavidovi dresses one ally's wounds, restoring 25 health and drawing out the wasp's poison.")
+        ACAC_SetProperty("Description", "Heal one ally. Draws the wasp's\npoison out of Radavidovi.")
+        ACAC_SetProperty("Extended Description", "Radavidovi dresses one ally's wounds, restoring 25 health. Mixing the herbs draws the wasp's poison out of her own blood, not the ally's.")
         ACAC_SetProperty("UI Position", 0, 0)
         ACAC_SetProperty("Clear Effect", "Poison Sting")
         ACA_SetProperty("Targetting", 3)
