@@ -2097,4 +2097,26 @@ TEST_F(SampleVeilwoodStory, EveryImageTheStoryNamesIsLoaded)
     for (const std::string& rPath : tPaths) EXPECT_NE(Image(rPath.c_str()), nullptr) << rPath;
 }
 
+// --- Clicks while a line types -------------------------------------------------------
+
+// At the slowest text speed a click while a line types shows the whole line at once,
+// tags and all, and waits; the next click goes on to the next line.
+TEST_F(SampleVeilwoodStory, AClickWhileALineTypesShowsItWholeAndTheNextClickGoesOn)
+{
+    VeilwoodMenu::xSpeedupFlag = false;
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    rDialogue->SetAppendSpeed(1.0f / 6.0f);
+    ASSERT_TRUE(PlayByClicks([this, rDialogue] { return rDialogue->IsTyping() && Shown().size() >= 4; }, nullptr, 400));
+    const std::string tPart = Shown();
+    Click(cxOnX, cxOnY);
+    EXPECT_FALSE(rDialogue->IsTyping()) << "typed so far: " << tPart;
+    EXPECT_EQ(Shown(), "The lamp on the pier flickers. Then everything is still.");
+    EXPECT_TRUE(Waits());
+
+    Click(cxOnX, cxOnY);
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsTyping(); }, nullptr, 30));
+    EXPECT_STREQ(rDialogue->GetText(), "Something was left on the pier. I should look around.");
+}
+
 } // namespace

@@ -328,6 +328,9 @@ public:
 
 private:
     void RevealStep();
+    // The rest of the text out at once, its tags run on the way, up to a break wait or
+    // the name entry.
+    void RevealRest();
     void UpdateDecisions();
     void RenderDecisions();
     void PlayVoiceBlip(char pCharacter);
@@ -371,6 +374,8 @@ private:
     float mRollAmplitude = 0.0f;
     int32_t mCreepyIndex = 0;
     bool mIsTyping = false;
+    // No voice blips while the rest of a text comes out at once.
+    bool mRevealingRest = false;
     bool mIsWaiting = false;
     char* mText = nullptr;
     int32_t mCursor = 0;
