@@ -406,12 +406,12 @@ def draw_dialogue():
         canvas.box(*box, (30, 30, 50, 255), (90, 92, 120, 255))
         canvas.save(out, name)
     canvas = Canvas()
-    canvas.box(416, 290, 534, 230, (20, 20, 30, 235), (84, 86, 100, 235))
+    canvas.box(416, 290, 534, 230, (20, 20, 30, 255), (84, 86, 100, 255))
     canvas.save(out, "InfoBoxBot.trim.png")
     # The info plate holds the word "Info", written at y 260 in the 40-pixel interface
     # face, and reaches over the info box's top edge down to just above its first line.
     canvas = Canvas()
-    canvas.box(531, 252, 319, 60, (40, 40, 70, 240), (90, 92, 120, 240))
+    canvas.box(531, 252, 319, 60, (40, 40, 70, 255), (90, 92, 120, 255))
     canvas.save(out, "InfoBoxTop.trim.png")
 
     # The decision buttons are drawn 15 left and 10 up of their 686 x 75 click boxes

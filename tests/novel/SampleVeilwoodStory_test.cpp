@@ -2119,4 +2119,55 @@ TEST_F(SampleVeilwoodStory, AClickWhileALineTypesShowsItWholeAndTheNextClickGoes
     EXPECT_STREQ(rDialogue->GetText(), "Something was left on the pier. I should look around.");
 }
 
+// --- Loads ------------------------------------------------------------------------------
+
+class SampleVeilwoodLoad : public SampleVeilwoodStory
+{
+protected:
+    // A game played to Mei's question, saved there, and loaded from its card (the pencil
+    // pressed first when pRename): the story runs again.
+    void LoadAtTheQuestion(bool pRename)
+    {
+        ASSERT_NO_FATAL_FAILURE(ReachThePier());
+        ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+        Key(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }));
+        ASSERT_STREQ(Story()->GetCheckpointName(), "Shelter");
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+        Click(200, 360);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+        Click(400, 300);
+        if (pRename) {
+            const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
+            Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
+            ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
+        }
+        Click(600, 590);
+        ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    }
+};
+
+// The load's first line stands in the info box with Mei and Rook on stage: the box hides
+// them wholly behind it, and the empty text box they stand on hides where their figures
+// end, as while they speak.
+TEST_F(SampleVeilwoodLoad, TheInfoLineOverTheCastIsOpaqueAndTheirFeetStayBehindTheTextBox)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAtTheQuestion(false));
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600));
+    ASSERT_STREQ(VeilwoodDialogue::Fetch()->GetSpeaker(), "Info");
+    ASSERT_EQ(Shown(), "Loaded at the checkpoint, at Mei's question.");
+    ASSERT_TRUE(SpeakerOnStage());
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    Rest(30);
+    const Shot tShot = Capture();
+    // Under the info box's three lines, over Mei's figure: the box's own colour alone.
+    const Placed tBox = PlacedAt(Image("Root/Images/UI/Dialogue/InfoBoxBot"));
+    const int tLft = static_cast<int>(tBox.mLft) + 10;
+    const int tRgt = static_cast<int>(tBox.mRgt) - 60;
+    EXPECT_LE(ColourSpread(tShot, tLft, 455, tRgt, static_cast<int>(tBox.mBot) - 10), 2) << "the cast shows through the info box";
+    // The text box spans the bottom of the screen, one even shade over the cast's feet.
+    EXPECT_LE(ColourSpread(tShot, 70, 585, 1296, 722), 40) << "the cast's figures end in the open";
+}
+
 } // namespace

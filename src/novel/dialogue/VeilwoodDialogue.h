@@ -340,6 +340,8 @@ private:
     void AppendNameCharacter(char pCharacter);
     void TypeNameKey(const ControlManager* pControls, int pKeyboard);
     int FindSlot(const VeilwoodDialogueCharacter* pCharacter) const;
+    // Someone stands in a slot, not fading out.
+    bool IsCastOnStage() const;
     void UpdateCharacters();
     void PlaceCharacters();
 

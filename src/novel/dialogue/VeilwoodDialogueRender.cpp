@@ -123,6 +123,14 @@ void VeilwoodDialogue::RenderCharacters()
     }
 }
 
+bool VeilwoodDialogue::IsCastOnStage() const
+{
+    for (const VeilwoodDialogueCharacter* rSlot : rSlots) {
+        if (rSlot && !rSlot->IsFadingOut()) return true;
+    }
+    return false;
+}
+
 void VeilwoodDialogue::Render()
 {
     if (!mAssetsReady) return;
@@ -149,8 +157,12 @@ void VeilwoodDialogue::Render()
         if (tInvert) rDisplay->ActivateProgram(nullptr);
 
         // The shade under the text box goes with the box: the credits and the info lines
-        // stand in boxes of their own and leave the scene below them clear.
-        if (!mIsCredits && !mIsInfo) DrawImage(rImages[cxImgUnderbar], 0.0f, 0.0f, 1.0f);
+        // stand in boxes of their own and leave the scene below them clear. With the
+        // cast on stage an info line keeps the text box they stand on, empty, so that
+        // their figures end behind it as they do while they speak.
+        BirchBitmap* rInfoBox = rImages[cxImgInfoBoxBot];
+        const bool tCastUnderInfo = IsCastOnStage() && (rBoxImage == rInfoBox || rPreviousBoxImage == rInfoBox);
+        if (!mIsCredits && (!mIsInfo || tCastUnderInfo)) DrawImage(rImages[cxImgUnderbar], 0.0f, 0.0f, 1.0f);
         if (rSceneImage) {
             const float tW = rSceneImage->GetTrueWidth() * 0.5f;
             const float tH = rSceneImage->GetTrueHeight() * 0.5f;
@@ -159,6 +171,11 @@ void VeilwoodDialogue::Render()
         }
 
         const float tEase = EasingFunction::QuadraticInOut(static_cast<float>(mBoxFadeTimer), static_cast<float>(cxBoxFadeTicks));
+        if (tCastUnderInfo) {
+            if (rBoxImage == rInfoBox) DrawImage(rImages[cxImgDialogueBlack], 0.0f, 0.0f, tEase);
+            if (mBoxFadeTimer < cxBoxFadeTicks && rPreviousBoxImage == rInfoBox)
+                DrawImage(rImages[cxImgDialogueBlack], 0.0f, 0.0f, 1.0f - tEase);
+        }
         if (mBoxFadeTimer < cxBoxFadeTicks) DrawImage(rPreviousBoxImage, 0.0f, 0.0f, 1.0f - tEase);
         DrawImage(rBoxImage, 0.0f, 0.0f, tEase);
 
