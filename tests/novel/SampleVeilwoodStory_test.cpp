@@ -2170,4 +2170,42 @@ TEST_F(SampleVeilwoodLoad, TheInfoLineOverTheCastIsOpaqueAndTheirFeetStayBehindT
     EXPECT_LE(ColourSpread(tShot, 70, 585, 1296, 722), 40) << "the cast's figures end in the open";
 }
 
+// A rename asked for at the load opens its entry over the load's first line, an info
+// line: the entry's words stand alone, with no dimmed info plate or box under them.
+TEST_F(SampleVeilwoodLoad, TheRenameAtTheLoadStandsAloneOverTheInfoLine)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAtTheQuestion(true));
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 120));
+    ASSERT_STREQ(rDialogue->GetSpeaker(), "Info");
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    // Past the level's fade-in.
+    Rest(60);
+    const Shot tShot = Capture();
+    // Left of "My name is:", within the info plate: the dimmed letters of "Info", grey,
+    // would lie there.
+    int tPromptLft = veilwoodtest::cxCanvasW;
+    for (int y = 230; y < 285; y++)
+        for (int x = 0; x < veilwoodtest::cxCanvasW; x++)
+            if (tShot.CountLight(x, y, x + 1, y + 1)) tPromptLft = std::min(tPromptLft, x);
+    const Placed tPlate = PlacedAt(Image("Root/Images/UI/Dialogue/InfoBoxTop"));
+    ASSERT_LT(static_cast<int>(tPlate.mLft) + 20, tPromptLft - 4);
+    int tGrey = 0;
+    for (int y = static_cast<int>(tPlate.mTop); y < static_cast<int>(tPlate.mBot); y++) {
+        for (int x = static_cast<int>(tPlate.mLft); x < tPromptLft - 4; x++) {
+            const uint8_t* rPixel = tShot.At(x, y);
+            const int tLow = std::min({rPixel[0], rPixel[1], rPixel[2]});
+            const int tHigh = std::max({rPixel[0], rPixel[1], rPixel[2]});
+            tGrey += tLow >= 35 && tHigh - tLow <= 12;
+        }
+    }
+    EXPECT_EQ(tGrey, 0) << "the dimmed info plate lies under the name entry";
+    // Typed and taken, the info line shows again.
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    EXPECT_GT(Capture().CountLight(static_cast<int>(tPlate.mLft), static_cast<int>(tPlate.mTop), static_cast<int>(tPlate.mRgt),
+                                   static_cast<int>(tPlate.mBot)),
+              200);
+}
+
 } // namespace

@@ -177,17 +177,22 @@ void VeilwoodDialogue::Render()
                 DrawImage(rImages[cxImgDialogueBlack], 0.0f, 0.0f, 1.0f - tEase);
         }
         if (mBoxFadeTimer < cxBoxFadeTicks) DrawImage(rPreviousBoxImage, 0.0f, 0.0f, 1.0f - tEase);
-        DrawImage(rBoxImage, 0.0f, 0.0f, tEase);
+        // The name entry's words stand in mid-screen, where an info line's box would lie
+        // under them: the entry stands alone, and the info line shows again once it closes.
+        const bool tInfoUnderEntry = mIsInfo && mNameEntryActive;
+        if (!tInfoUnderEntry) DrawImage(rBoxImage, 0.0f, 0.0f, tEase);
 
         if (mIsCredits) RenderCreditsBox(tEase);
-        RenderText();
+        if (!tInfoUnderEntry) RenderText();
 
-        if ((!mIsTyping && mIsWaiting && !mDecisionsActive) || mBreakWait) RenderContinueMarker();
+        if (!tInfoUnderEntry && ((!mIsTyping && mIsWaiting && !mDecisionsActive) || mBreakWait)) RenderContinueMarker();
 
         KestrelColor::ClearMixer();
         if (mIsInfo) {
-            DrawImage(rImages[cxImgInfoBoxTop], 0.0f, 0.0f, 1.0f);
-            DrawNameOnPlate(rInterfaceFont, rImages[cxImgInfoBoxTop], 551.0f, 260.0f, "Info");
+            if (!tInfoUnderEntry) {
+                DrawImage(rImages[cxImgInfoBoxTop], 0.0f, 0.0f, 1.0f);
+                DrawNameOnPlate(rInterfaceFont, rImages[cxImgInfoBoxTop], 551.0f, 260.0f, "Info");
+            }
         } else if (mIsPlayer) {
             DrawImage(rImages[cxImgNameBarRgt], 0.0f, 0.0f, 1.0f);
             DrawNameOnPlate(rInterfaceFont, rImages[cxImgNameBarRgt], 967.0f, 532.0f, "You");
