@@ -349,9 +349,7 @@ TEST_F(SampleVeilwoodStory, ASaveAfterTheNameEntryHoldsAndShowsThePlayersName)
     Click(400, 300);
     Click(600, 590);
     ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
-    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
-    EXPECT_EQ(Shown(), "And you are...?");
-    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Mei"); }));
     EXPECT_STREQ(VeilwoodDialogue::Fetch()->GetPlayerName(), "Kit");
     EXPECT_EQ(Shown(), "Kit? What a lovely name. Was that thunder?");
     EXPECT_TRUE(SpeakerOnStage());
@@ -1227,26 +1225,18 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
     ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 30));
-    // The entry stands over Mei's question, whole, her name on the plate: the black
-    // letters of the question show through the dimming on the light box.
-    EXPECT_STREQ(rDialogue->GetSpeaker(), "Mei");
-    EXPECT_EQ(Shown(), "And you are...?");
-    mControls->SetMouseCoordsByCanvas(683, 300, 0);
-    Rest(20);
-    ASSERT_TRUE(rDialogue->IsNameEntryActive());
-    {
-        const Shot tShot = Capture();
-        int tInk = 0;
-        for (int y = 590; y < 640; y++)
-            for (int x = 76; x < 900; x++) tInk += tShot.IsNear(x, y, 0, 0, 0, 20);
-        EXPECT_GT(tInk, 100) << "no question in the box under the entry";
-    }
+    // The lines said once the name is taken, the one under the entry first: where the
+    // game resumes, then the new name.
+    std::vector<std::string> tLines;
+    if (!Shown().empty()) tLines.push_back(Shown());
     // "Vor" out, "Bo" in.
     for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
                            SDL_SCANCODE_B, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_RETURN})
         Key(tKey);
     ASSERT_FALSE(rDialogue->IsNameEntryActive());
-    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Mei"); },
+                             [&] { tLines.push_back(Shown()); }));
+    EXPECT_EQ(tLines, (std::vector<std::string>{"Loaded at the checkpoint, as Mei hears your name.", "Playing as Bo."}));
     EXPECT_EQ(Shown(), "Bo? What a lovely name. Was that thunder?");
     EXPECT_TRUE(SpeakerOnStage());
 
@@ -1338,7 +1328,8 @@ TEST_F(SampleVeilwoodStory, TheLoadsInfoLinesLeaveThePictureBelowTheirBoxClear)
         tInfoLines++;
         SCOPED_TRACE(Shown());
         mControls->SetMouseCoordsByCanvas(683, 100, 0);
-        Rest(30);
+        // Past the level's fade-in, which the load's first line comes within.
+        Rest(60);
         const Shot tShot = Capture();
         const Shot tPicture = Capture([this] { Story()->RenderBackground(false); });
         int tShaded = 0;
@@ -2206,6 +2197,48 @@ TEST_F(SampleVeilwoodLoad, TheRenameAtTheLoadStandsAloneOverTheInfoLine)
     EXPECT_GT(Capture().CountLight(static_cast<int>(tPlate.mLft), static_cast<int>(tPlate.mTop), static_cast<int>(tPlate.mRgt),
                                    static_cast<int>(tPlate.mBot)),
               200);
+}
+
+// Each checkpoint's save, loaded: the first line says where the game resumes and the
+// next whom the player plays, before the story goes on.
+TEST_F(SampleVeilwoodLoad, EveryLoadFirstSaysWhereItResumes)
+{
+    struct Checkpoint
+    {
+        const char* mName;
+        const char* mWhere;
+    };
+    for (const Checkpoint& rCheckpoint : {Checkpoint{"Harbour", "Loaded at the checkpoint, before the search."},
+                                          Checkpoint{"Storm", "Loaded at the checkpoint, as Mei hears your name."},
+                                          Checkpoint{"Shelter", "Loaded at the checkpoint, at Mei's question."}}) {
+        SCOPED_TRACE(rCheckpoint.mName);
+        for (const char* rSlot : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"}) std::remove(rSlot);
+        if (!strcmp(rCheckpoint.mName, "Shelter")) {
+            ASSERT_NO_FATAL_FAILURE(LoadAtTheQuestion(false));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ReachThePier());
+            if (!strcmp(rCheckpoint.mName, "Storm")) {
+                ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+                Key(SDL_SCANCODE_RETURN);
+                ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
+            }
+            ASSERT_STREQ(Story()->GetCheckpointName(), rCheckpoint.mName);
+            Click(15, 15);
+            ASSERT_NE(Title(), nullptr);
+            Click(200, 360);
+            ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+            Click(400, 300);
+            Click(600, 590);
+            ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+        }
+        std::vector<std::string> tLines;
+        ASSERT_TRUE(PlayByClicks([&] { return tLines.size() >= 2; }, [&] { tLines.push_back(Shown()); }))
+            << ::testing::PrintToString(tLines);
+        EXPECT_EQ(tLines[0], rCheckpoint.mWhere);
+        EXPECT_EQ(tLines[1], "Playing as Vor.");
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+    }
 }
 
 } // namespace
