@@ -2241,4 +2241,36 @@ TEST_F(SampleVeilwoodLoad, EveryLoadFirstSaysWhereItResumes)
     }
 }
 
+// In Talk mode a click that finds nothing says why: a spot of the pier clicked is
+// looked at in Look mode, in gold, and the empty row pointed at says that nothing is
+// found yet rather than asking for someone to be chosen.
+TEST_F(SampleVeilwoodStory, TalkModeSaysWhyAClickFindsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    auto Said = [this](int pX, int pY) {
+        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
+        Rest(20);
+        return Capture();
+    };
+    const TwoDimensionReal& rSlot = rDialogue->GetBarRect(4);
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    const auto tEmptyRow = LightMask(Said(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter)), 400, 38, 966, 80);
+
+    const TwoDimensionReal tCrates = SpotOnScreen("Crates");
+    ASSERT_GT(tCrates.mXCenter, rDialogue->GetTalkRect(VeilwoodDialogue::cxTalkRightArrow).mRgt);
+    Click(static_cast<int>(tCrates.mXCenter), static_cast<int>(tCrates.mYCenter));
+    EXPECT_TRUE(rDialogue->IsTalking());
+    EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
+    EXPECT_GT(CountNear(Said(683, 300), 400, 38, 966, 80, {255, 209, 89}), 200) << "the click on the crates went unanswered";
+
+    ClickBar(0);
+    LookAt("Lantern");
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    const auto tLanternRow = LightMask(Said(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter)), 400, 38, 966, 80);
+    EXPECT_GT(MaskDifference(tEmptyRow, tLanternRow), 100u) << "the empty row asks for someone to be chosen";
+}
+
 } // namespace

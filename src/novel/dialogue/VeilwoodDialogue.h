@@ -432,6 +432,8 @@ private:
     int32_t mSelectedTalker = -1;
     // Ticks left of the line saying to choose someone before showing a found object.
     int32_t mShowToNoOneTimer = 0;
+    // Ticks left of the line saying that a spot of the scene is looked at in Look mode.
+    int32_t mLookFirstTimer = 0;
     VeilwoodDialogueCharacter* rLastSelectedTalker = nullptr;
     BirchLinkedList* mTalkables = nullptr;
     TwoDimensionReal mTalkRects[cxTalkRects];
