@@ -433,7 +433,9 @@ def draw_dialogue():
     for y in range(0, 765, 4):
         canvas.fill(0, y, CANVAS_W, 1, (255, 255, 255, 36))
     canvas.save(out, "VHS.trim.png")
-    for i, tint in enumerate(((120, 0, 0, 70), (0, 60, 0, 70), (60, 0, 90, 70), (0, 0, 0, 110))):
+    # The level lays a tint over the whole scene at 0.12 alpha: solid colours keep it
+    # plain to see.
+    for i, tint in enumerate(((200, 0, 0, 255), (0, 160, 40, 255), (120, 0, 200, 255), (0, 0, 0, 255))):
         canvas = Canvas()
         canvas.fill(0, 0, CANVAS_W, CANVAS_H, tint)
         canvas.save(out, "Creepy%i.trim.png" % i)

@@ -9,6 +9,7 @@
 #include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/dialogue/VeilwoodDecisionPack.h"
 #include "novel/investigation/InvestigationObjectPack.h"
+#include "core/options/OptionsManager.h"
 #include "novel/menus/SampleVeilwoodFixture.h"
 
 #include <SDL.h>
@@ -2271,6 +2272,38 @@ TEST_F(SampleVeilwoodStory, TalkModeSaysWhyAClickFindsNothing)
     ASSERT_TRUE(rDialogue->IsTalking());
     const auto tLanternRow = LightMask(Said(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter)), 400, 38, 966, 80);
     EXPECT_GT(MaskDifference(tEmptyRow, tLanternRow), 100u) << "the empty row asks for someone to be chosen";
+}
+
+// The lamp's glitch on the opening line is what the Flashing Images setting governs:
+// for whichever effects it rolls, the screen during it looks otherwise with the
+// setting on than with it off.
+TEST_F(SampleVeilwoodStory, TheLampsGlitchIsDrawnOnlyWithFlashingImagesOn)
+{
+    ktest::ValueGuard<bool> tFlashing{OptionsManager::xAllowFlashingImages, true};
+    // The line typed at the speed a new player meets it, its glitch after the fade-in.
+    VeilwoodMenu::xSpeedupFlag = false;
+    for (const unsigned tSeed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(tSeed);
+        srand(tSeed);
+        ASSERT_NO_FATAL_FAILURE(StartNewGame());
+        VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsGlitching() && rDialogue->GetGlitchTimer() >= 4; }, nullptr, 400));
+        ASSERT_GE(Story()->GetFadeInTick(), VeilwoodLevel::cxFadeInTicks);
+        OptionsManager::xAllowFlashingImages = true;
+        const Shot tOn = Capture();
+        OptionsManager::xAllowFlashingImages = false;
+        const Shot tOff = Capture();
+        OptionsManager::xAllowFlashingImages = true;
+        int tDiffer = 0;
+        for (int y = 0; y < veilwoodtest::cxCanvasH; y += 2)
+            for (int x = 0; x < veilwoodtest::cxCanvasW; x += 2) {
+                const uint8_t* rOff = tOff.At(x, y);
+                tDiffer += !tOn.IsNear(x, y, rOff[0], rOff[1], rOff[2], 3);
+            }
+        EXPECT_GT(tDiffer, 50000) << "glitch bits " << rDialogue->GetGlitchBits();
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+    }
 }
 
 } // namespace
