@@ -406,12 +406,12 @@ def draw_dialogue():
         canvas.box(*box, (30, 30, 50, 255), (90, 92, 120, 255))
         canvas.save(out, name)
     canvas = Canvas()
-    canvas.box(416, 290, 534, 230, (20, 20, 30, 235), (84, 86, 100, 235))
+    canvas.box(416, 290, 534, 230, (20, 20, 30, 255), (84, 86, 100, 255))
     canvas.save(out, "InfoBoxBot.trim.png")
     # The info plate holds the word "Info", written at y 260 in the 40-pixel interface
     # face, and reaches over the info box's top edge down to just above its first line.
     canvas = Canvas()
-    canvas.box(531, 252, 319, 60, (40, 40, 70, 240), (90, 92, 120, 240))
+    canvas.box(531, 252, 319, 60, (40, 40, 70, 255), (90, 92, 120, 255))
     canvas.save(out, "InfoBoxTop.trim.png")
 
     # The decision buttons are drawn 15 left and 10 up of their 686 x 75 click boxes
@@ -433,7 +433,9 @@ def draw_dialogue():
     for y in range(0, 765, 4):
         canvas.fill(0, y, CANVAS_W, 1, (255, 255, 255, 36))
     canvas.save(out, "VHS.trim.png")
-    for i, tint in enumerate(((120, 0, 0, 70), (0, 60, 0, 70), (60, 0, 90, 70), (0, 0, 0, 110))):
+    # The level lays a tint over the whole scene at 0.12 alpha: solid colours keep it
+    # plain to see.
+    for i, tint in enumerate(((200, 0, 0, 255), (0, 160, 40, 255), (120, 0, 200, 255), (0, 0, 0, 255))):
         canvas = Canvas()
         canvas.fill(0, 0, CANVAS_W, CANVAS_H, tint)
         canvas.save(out, "Creepy%i.trim.png" % i)

@@ -9,6 +9,7 @@
 #include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/dialogue/VeilwoodDecisionPack.h"
 #include "novel/investigation/InvestigationObjectPack.h"
+#include "core/options/OptionsManager.h"
 #include "novel/menus/SampleVeilwoodFixture.h"
 
 #include <SDL.h>
@@ -360,9 +361,7 @@ TEST_F(SampleVeilwoodStory, ASaveAfterTheNameEntryHoldsAndShowsThePlayersName)
     Click(400, 300);
     Click(600, 590);
     ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
-    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
-    EXPECT_EQ(Shown(), "And you are...?");
-    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Mei"); }));
     EXPECT_STREQ(VeilwoodDialogue::Fetch()->GetPlayerName(), "Kit");
     EXPECT_EQ(Shown(), "Kit? What a lovely name. Was that thunder?");
     EXPECT_TRUE(SpeakerOnStage());
@@ -1238,26 +1237,18 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
     ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 30));
-    // The entry stands over Mei's question, whole, her name on the plate: the black
-    // letters of the question show through the dimming on the light box.
-    EXPECT_STREQ(rDialogue->GetSpeaker(), "Mei");
-    EXPECT_EQ(Shown(), "And you are...?");
-    mControls->SetMouseCoordsByCanvas(683, 300, 0);
-    Rest(20);
-    ASSERT_TRUE(rDialogue->IsNameEntryActive());
-    {
-        const Shot tShot = Capture();
-        int tInk = 0;
-        for (int y = 590; y < 640; y++)
-            for (int x = 76; x < 900; x++) tInk += tShot.IsNear(x, y, 0, 0, 0, 20);
-        EXPECT_GT(tInk, 100) << "no question in the box under the entry";
-    }
+    // The lines said once the name is taken, the one under the entry first: where the
+    // game resumes, then the new name.
+    std::vector<std::string> tLines;
+    if (!Shown().empty()) tLines.push_back(Shown());
     // "Vor" out, "Bo" in.
     for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
                            SDL_SCANCODE_B, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_RETURN})
         Key(tKey);
     ASSERT_FALSE(rDialogue->IsNameEntryActive());
-    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Mei"); },
+                             [&] { tLines.push_back(Shown()); }));
+    EXPECT_EQ(tLines, (std::vector<std::string>{"Loaded at the checkpoint, as Mei hears your name.", "Playing as Bo."}));
     EXPECT_EQ(Shown(), "Bo? What a lovely name. Was that thunder?");
     EXPECT_TRUE(SpeakerOnStage());
 
@@ -1339,7 +1330,8 @@ TEST_F(SampleVeilwoodStory, TheLoadsInfoLinesLeaveThePictureBelowTheirBoxClear)
         tInfoLines++;
         SCOPED_TRACE(Shown());
         mControls->SetMouseCoordsByCanvas(683, 100, 0);
-        Rest(30);
+        // Past the level's fade-in, which the load's first line comes within.
+        Rest(60);
         const Shot tShot = Capture();
         const Shot tPicture = Capture([this] { Story()->RenderBackground(false); });
         int tShaded = 0;
@@ -2091,6 +2083,223 @@ TEST_F(SampleVeilwoodStory, EveryImageTheStoryNamesIsLoaded)
     }
     EXPECT_NE(std::find(tPaths.begin(), tPaths.end(), "Root/Images/Backgrounds/All/Lighthouse"), tPaths.end());
     for (const std::string& rPath : tPaths) EXPECT_NE(Image(rPath.c_str()), nullptr) << rPath;
+}
+
+// --- Clicks while a line types -------------------------------------------------------
+
+// At the slowest text speed a click while a line types shows the whole line at once,
+// tags and all, and waits; the next click goes on to the next line.
+TEST_F(SampleVeilwoodStory, AClickWhileALineTypesShowsItWholeAndTheNextClickGoesOn)
+{
+    VeilwoodMenu::xSpeedupFlag = false;
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    rDialogue->SetAppendSpeed(1.0f / 6.0f);
+    ASSERT_TRUE(PlayByClicks([this, rDialogue] { return rDialogue->IsTyping() && Shown().size() >= 4; }, nullptr, 400));
+    const std::string tPart = Shown();
+    Click(cxOnX, cxOnY);
+    EXPECT_FALSE(rDialogue->IsTyping()) << "typed so far: " << tPart;
+    EXPECT_EQ(Shown(), "The lamp on the pier flickers. Then everything is still.");
+    EXPECT_TRUE(Waits());
+
+    Click(cxOnX, cxOnY);
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsTyping(); }, nullptr, 30));
+    EXPECT_STREQ(rDialogue->GetText(), "Something was left on the pier. I should look around.");
+}
+
+// --- Loads ------------------------------------------------------------------------------
+
+class SampleVeilwoodLoad : public SampleVeilwoodStory
+{
+protected:
+    // A game played to Mei's question, saved there, and loaded from its card (the pencil
+    // pressed first when pRename): the story runs again.
+    void LoadAtTheQuestion(bool pRename)
+    {
+        ASSERT_NO_FATAL_FAILURE(ReachThePier());
+        ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+        Key(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }));
+        ASSERT_STREQ(Story()->GetCheckpointName(), "Shelter");
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+        Click(200, 360);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+        Click(400, 300);
+        if (pRename) {
+            const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
+            Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
+            ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
+        }
+        Click(600, 590);
+        ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    }
+};
+
+// The load's first line stands in the info box with Mei and Rook on stage: the box hides
+// them wholly behind it, and the empty text box they stand on hides where their figures
+// end, as while they speak.
+TEST_F(SampleVeilwoodLoad, TheInfoLineOverTheCastIsOpaqueAndTheirFeetStayBehindTheTextBox)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAtTheQuestion(false));
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600));
+    ASSERT_STREQ(VeilwoodDialogue::Fetch()->GetSpeaker(), "Info");
+    ASSERT_EQ(Shown(), "Loaded at the checkpoint, at Mei's question.");
+    ASSERT_TRUE(SpeakerOnStage());
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    Rest(30);
+    const Shot tShot = Capture();
+    // Under the info box's three lines, over Mei's figure: the box's own colour alone.
+    const Placed tBox = PlacedAt(Image("Root/Images/UI/Dialogue/InfoBoxBot"));
+    const int tLft = static_cast<int>(tBox.mLft) + 10;
+    const int tRgt = static_cast<int>(tBox.mRgt) - 60;
+    EXPECT_LE(ColourSpread(tShot, tLft, 455, tRgt, static_cast<int>(tBox.mBot) - 10), 2) << "the cast shows through the info box";
+    // The text box spans the bottom of the screen, one even shade over the cast's feet.
+    EXPECT_LE(ColourSpread(tShot, 70, 585, 1296, 722), 40) << "the cast's figures end in the open";
+}
+
+// A rename asked for at the load opens its entry over the load's first line, an info
+// line: the entry's words stand alone, with no dimmed info plate or box under them.
+TEST_F(SampleVeilwoodLoad, TheRenameAtTheLoadStandsAloneOverTheInfoLine)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAtTheQuestion(true));
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 120));
+    ASSERT_STREQ(rDialogue->GetSpeaker(), "Info");
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    // Past the level's fade-in.
+    Rest(60);
+    const Shot tShot = Capture();
+    // Left of "My name is:", within the info plate: the dimmed letters of "Info", grey,
+    // would lie there.
+    int tPromptLft = veilwoodtest::cxCanvasW;
+    for (int y = 230; y < 285; y++)
+        for (int x = 0; x < veilwoodtest::cxCanvasW; x++)
+            if (tShot.CountLight(x, y, x + 1, y + 1)) tPromptLft = std::min(tPromptLft, x);
+    const Placed tPlate = PlacedAt(Image("Root/Images/UI/Dialogue/InfoBoxTop"));
+    ASSERT_LT(static_cast<int>(tPlate.mLft) + 20, tPromptLft - 4);
+    int tGrey = 0;
+    for (int y = static_cast<int>(tPlate.mTop); y < static_cast<int>(tPlate.mBot); y++) {
+        for (int x = static_cast<int>(tPlate.mLft); x < tPromptLft - 4; x++) {
+            const uint8_t* rPixel = tShot.At(x, y);
+            const int tLow = std::min({rPixel[0], rPixel[1], rPixel[2]});
+            const int tHigh = std::max({rPixel[0], rPixel[1], rPixel[2]});
+            tGrey += tLow >= 35 && tHigh - tLow <= 12;
+        }
+    }
+    EXPECT_EQ(tGrey, 0) << "the dimmed info plate lies under the name entry";
+    // Typed and taken, the info line shows again.
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    EXPECT_GT(Capture().CountLight(static_cast<int>(tPlate.mLft), static_cast<int>(tPlate.mTop), static_cast<int>(tPlate.mRgt),
+                                   static_cast<int>(tPlate.mBot)),
+              200);
+}
+
+// Each checkpoint's save, loaded: the first line says where the game resumes and the
+// next whom the player plays, before the story goes on.
+TEST_F(SampleVeilwoodLoad, EveryLoadFirstSaysWhereItResumes)
+{
+    struct Checkpoint
+    {
+        const char* mName;
+        const char* mWhere;
+    };
+    for (const Checkpoint& rCheckpoint : {Checkpoint{"Harbour", "Loaded at the checkpoint, before the search."},
+                                          Checkpoint{"Storm", "Loaded at the checkpoint, as Mei hears your name."},
+                                          Checkpoint{"Shelter", "Loaded at the checkpoint, at Mei's question."}}) {
+        SCOPED_TRACE(rCheckpoint.mName);
+        for (const char* rSlot : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"}) std::remove(rSlot);
+        if (!strcmp(rCheckpoint.mName, "Shelter")) {
+            ASSERT_NO_FATAL_FAILURE(LoadAtTheQuestion(false));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ReachThePier());
+            if (!strcmp(rCheckpoint.mName, "Storm")) {
+                ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+                Key(SDL_SCANCODE_RETURN);
+                ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
+            }
+            ASSERT_STREQ(Story()->GetCheckpointName(), rCheckpoint.mName);
+            Click(15, 15);
+            ASSERT_NE(Title(), nullptr);
+            Click(200, 360);
+            ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+            Click(400, 300);
+            Click(600, 590);
+            ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+        }
+        std::vector<std::string> tLines;
+        ASSERT_TRUE(PlayByClicks([&] { return tLines.size() >= 2; }, [&] { tLines.push_back(Shown()); }))
+            << ::testing::PrintToString(tLines);
+        EXPECT_EQ(tLines[0], rCheckpoint.mWhere);
+        EXPECT_EQ(tLines[1], "Playing as Vor.");
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+    }
+}
+
+// In Talk mode a click that finds nothing says why: a spot of the pier clicked is
+// looked at in Look mode, in gold, and the empty row pointed at says that nothing is
+// found yet rather than asking for someone to be chosen.
+TEST_F(SampleVeilwoodStory, TalkModeSaysWhyAClickFindsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    auto Said = [this](int pX, int pY) {
+        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
+        Rest(20);
+        return Capture();
+    };
+    const TwoDimensionReal& rSlot = rDialogue->GetBarRect(4);
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    const auto tEmptyRow = LightMask(Said(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter)), 400, 38, 966, 80);
+
+    const TwoDimensionReal tCrates = SpotOnScreen("Crates");
+    ASSERT_GT(tCrates.mXCenter, rDialogue->GetTalkRect(VeilwoodDialogue::cxTalkRightArrow).mRgt);
+    Click(static_cast<int>(tCrates.mXCenter), static_cast<int>(tCrates.mYCenter));
+    EXPECT_TRUE(rDialogue->IsTalking());
+    EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
+    EXPECT_GT(CountNear(Said(683, 300), 400, 38, 966, 80, {255, 209, 89}), 200) << "the click on the crates went unanswered";
+
+    ClickBar(0);
+    LookAt("Lantern");
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    const auto tLanternRow = LightMask(Said(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter)), 400, 38, 966, 80);
+    EXPECT_GT(MaskDifference(tEmptyRow, tLanternRow), 100u) << "the empty row asks for someone to be chosen";
+}
+
+// The lamp's glitch on the opening line is what the Flashing Images setting governs:
+// for whichever effects it rolls, the screen during it looks otherwise with the
+// setting on than with it off.
+TEST_F(SampleVeilwoodStory, TheLampsGlitchIsDrawnOnlyWithFlashingImagesOn)
+{
+    ktest::ValueGuard<bool> tFlashing{OptionsManager::xAllowFlashingImages, true};
+    // The line typed at the speed a new player meets it, its glitch after the fade-in.
+    VeilwoodMenu::xSpeedupFlag = false;
+    for (const unsigned tSeed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(tSeed);
+        srand(tSeed);
+        ASSERT_NO_FATAL_FAILURE(StartNewGame());
+        VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsGlitching() && rDialogue->GetGlitchTimer() >= 4; }, nullptr, 400));
+        ASSERT_GE(Story()->GetFadeInTick(), VeilwoodLevel::cxFadeInTicks);
+        OptionsManager::xAllowFlashingImages = true;
+        const Shot tOn = Capture();
+        OptionsManager::xAllowFlashingImages = false;
+        const Shot tOff = Capture();
+        OptionsManager::xAllowFlashingImages = true;
+        int tDiffer = 0;
+        for (int y = 0; y < veilwoodtest::cxCanvasH; y += 2)
+            for (int x = 0; x < veilwoodtest::cxCanvasW; x += 2) {
+                const uint8_t* rOff = tOff.At(x, y);
+                tDiffer += !tOn.IsNear(x, y, rOff[0], rOff[1], rOff[2], 3);
+            }
+        EXPECT_GT(tDiffer, 50000) << "glitch bits " << rDialogue->GetGlitchBits();
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+    }
 }
 
 } // namespace

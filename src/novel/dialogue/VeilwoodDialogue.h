@@ -328,6 +328,9 @@ public:
 
 private:
     void RevealStep();
+    // The rest of the text out at once, its tags run on the way, up to a break wait or
+    // the name entry.
+    void RevealRest();
     void UpdateDecisions();
     void RenderDecisions();
     void PlayVoiceBlip(char pCharacter);
@@ -337,6 +340,8 @@ private:
     void AppendNameCharacter(char pCharacter);
     void TypeNameKey(const ControlManager* pControls, int pKeyboard);
     int FindSlot(const VeilwoodDialogueCharacter* pCharacter) const;
+    // Someone stands in a slot, not fading out.
+    bool IsCastOnStage() const;
     void UpdateCharacters();
     void PlaceCharacters();
 
@@ -371,6 +376,8 @@ private:
     float mRollAmplitude = 0.0f;
     int32_t mCreepyIndex = 0;
     bool mIsTyping = false;
+    // No voice blips while the rest of a text comes out at once.
+    bool mRevealingRest = false;
     bool mIsWaiting = false;
     char* mText = nullptr;
     int32_t mCursor = 0;
@@ -425,6 +432,8 @@ private:
     int32_t mSelectedTalker = -1;
     // Ticks left of the line saying to choose someone before showing a found object.
     int32_t mShowToNoOneTimer = 0;
+    // Ticks left of the line saying that a spot of the scene is looked at in Look mode.
+    int32_t mLookFirstTimer = 0;
     VeilwoodDialogueCharacter* rLastSelectedTalker = nullptr;
     BirchLinkedList* mTalkables = nullptr;
     TwoDimensionReal mTalkRects[cxTalkRects];

@@ -123,6 +123,14 @@ void VeilwoodDialogue::RenderCharacters()
     }
 }
 
+bool VeilwoodDialogue::IsCastOnStage() const
+{
+    for (const VeilwoodDialogueCharacter* rSlot : rSlots) {
+        if (rSlot && !rSlot->IsFadingOut()) return true;
+    }
+    return false;
+}
+
 void VeilwoodDialogue::Render()
 {
     if (!mAssetsReady) return;
@@ -149,8 +157,12 @@ void VeilwoodDialogue::Render()
         if (tInvert) rDisplay->ActivateProgram(nullptr);
 
         // The shade under the text box goes with the box: the credits and the info lines
-        // stand in boxes of their own and leave the scene below them clear.
-        if (!mIsCredits && !mIsInfo) DrawImage(rImages[cxImgUnderbar], 0.0f, 0.0f, 1.0f);
+        // stand in boxes of their own and leave the scene below them clear. With the
+        // cast on stage an info line keeps the text box they stand on, empty, so that
+        // their figures end behind it as they do while they speak.
+        BirchBitmap* rInfoBox = rImages[cxImgInfoBoxBot];
+        const bool tCastUnderInfo = IsCastOnStage() && (rBoxImage == rInfoBox || rPreviousBoxImage == rInfoBox);
+        if (!mIsCredits && (!mIsInfo || tCastUnderInfo)) DrawImage(rImages[cxImgUnderbar], 0.0f, 0.0f, 1.0f);
         if (rSceneImage) {
             const float tW = rSceneImage->GetTrueWidth() * 0.5f;
             const float tH = rSceneImage->GetTrueHeight() * 0.5f;
@@ -159,18 +171,28 @@ void VeilwoodDialogue::Render()
         }
 
         const float tEase = EasingFunction::QuadraticInOut(static_cast<float>(mBoxFadeTimer), static_cast<float>(cxBoxFadeTicks));
+        if (tCastUnderInfo) {
+            if (rBoxImage == rInfoBox) DrawImage(rImages[cxImgDialogueBlack], 0.0f, 0.0f, tEase);
+            if (mBoxFadeTimer < cxBoxFadeTicks && rPreviousBoxImage == rInfoBox)
+                DrawImage(rImages[cxImgDialogueBlack], 0.0f, 0.0f, 1.0f - tEase);
+        }
         if (mBoxFadeTimer < cxBoxFadeTicks) DrawImage(rPreviousBoxImage, 0.0f, 0.0f, 1.0f - tEase);
-        DrawImage(rBoxImage, 0.0f, 0.0f, tEase);
+        // The name entry's words stand in mid-screen, where an info line's box would lie
+        // under them: the entry stands alone, and the info line shows again once it closes.
+        const bool tInfoUnderEntry = mIsInfo && mNameEntryActive;
+        if (!tInfoUnderEntry) DrawImage(rBoxImage, 0.0f, 0.0f, tEase);
 
         if (mIsCredits) RenderCreditsBox(tEase);
-        RenderText();
+        if (!tInfoUnderEntry) RenderText();
 
-        if ((!mIsTyping && mIsWaiting && !mDecisionsActive) || mBreakWait) RenderContinueMarker();
+        if (!tInfoUnderEntry && ((!mIsTyping && mIsWaiting && !mDecisionsActive) || mBreakWait)) RenderContinueMarker();
 
         KestrelColor::ClearMixer();
         if (mIsInfo) {
-            DrawImage(rImages[cxImgInfoBoxTop], 0.0f, 0.0f, 1.0f);
-            DrawNameOnPlate(rInterfaceFont, rImages[cxImgInfoBoxTop], 551.0f, 260.0f, "Info");
+            if (!tInfoUnderEntry) {
+                DrawImage(rImages[cxImgInfoBoxTop], 0.0f, 0.0f, 1.0f);
+                DrawNameOnPlate(rInterfaceFont, rImages[cxImgInfoBoxTop], 551.0f, 260.0f, "Info");
+            }
         } else if (mIsPlayer) {
             DrawImage(rImages[cxImgNameBarRgt], 0.0f, 0.0f, 1.0f);
             DrawNameOnPlate(rInterfaceFont, rImages[cxImgNameBarRgt], 967.0f, 532.0f, "You");

@@ -80,6 +80,9 @@ void VeilwoodDialogue::Update()
 
     if (mBreakWait) {
         if (IsContinuePressed()) mBreakWait = false;
+    } else if (mIsTyping) {
+        // A click or key while the text types shows it whole; the next one goes on.
+        if (IsContinuePressed()) RevealRest();
     } else if (!mIsTyping && mIsWaiting && !mDecisionsActive) {
         if (IsContinuePressed()) mIsWaiting = false;
     } else if (!mIsTyping && mDecisionsActive) {
@@ -148,9 +151,18 @@ void VeilwoodDialogue::RevealStep()
     mColumn++;
 }
 
+void VeilwoodDialogue::RevealRest()
+{
+    mRevealingRest = true;
+    while (mIsTyping && !mBreakWait && !mNameEntryActive && !mInvestigating) RevealStep();
+    mRevealingRest = false;
+    // A pause tag met on the way leaves no debt behind it.
+    mRevealAccumulator = 0.0f;
+}
+
 void VeilwoodDialogue::PlayVoiceBlip(char)
 {
-    if (!xAllowVoiceTicks) return;
+    if (!xAllowVoiceTicks || mRevealingRest) return;
     if (mIsThought || mIsInfo) PlaySound("Voice|Thought");
     else if (mIsPlayer) PlaySound("Voice|Player");
     else PlaySound(mVoiceCue);

@@ -82,6 +82,7 @@ void VeilwoodDialogue::ResetInvestigationState()
     mHoveredPortrait = -1;
     mSelectedTalker = -1;
     mShowToNoOneTimer = 0;
+    mLookFirstTimer = 0;
     rLastSelectedTalker = nullptr;
 }
 
@@ -95,6 +96,7 @@ void VeilwoodDialogue::DeactivateTalkingMode()
     mTalking = false;
     mSelectedTalker = -1;
     mShowToNoOneTimer = 0;
+    mLookFirstTimer = 0;
 }
 
 void VeilwoodDialogue::ClearInvestigationData()

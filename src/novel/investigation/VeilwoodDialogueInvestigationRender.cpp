@@ -186,8 +186,13 @@ void VeilwoodDialogue::RenderInvestigationMode()
         bool tOnRow = false;
         for (int i = 0; i < cxInventorySlots; i++) tOnRow = tOnRow || mBarRects[4 + i].IsPointWithin(tMX, tMY - GetBarDrop());
         std::string tLine;
-        const bool tAnswer = mSelectedTalker == -1 && mShowToNoOneTimer > 0;
-        if (tAnswer) tLine = "Whom to show it to? Choose someone above first, then click the object again.";
+        const bool tLookFirst = mLookFirstTimer > 0;
+        const bool tAnswer = tLookFirst || (mSelectedTalker == -1 && mShowToNoOneTimer > 0);
+        if (tLookFirst) tLine = "To look at that, switch to Look with the button at the lower left.";
+        else if (tAnswer) tLine = "Whom to show it to? Choose someone above first, then click the object again.";
+        // With the row still empty there is nothing to show anyone, chosen or not.
+        else if (mSelectedTalker == -1 && tOnRow && mDiscoveredObjects->GetListSize() == 0)
+            tLine = "Nothing found yet to show anyone. Look around first.";
         else if (mSelectedTalker == -1 && tOnRow) tLine = "Choose someone to talk to first, then show them a found object.";
         else if (mSelectedTalker == -1) tLine = "Click someone to talk to them; a found object clicked then is shown to them.";
         else {

@@ -69,6 +69,8 @@ void VeilwoodDialogue::UpdateInvestigationMode()
 
     if (mShowToNoOneTimer > 0 && (!mTalking || mSelectedTalker != -1)) mShowToNoOneTimer = 0;
     else if (mShowToNoOneTimer > 0) mShowToNoOneTimer--;
+    if (mLookFirstTimer > 0 && !mTalking) mLookFirstTimer = 0;
+    else if (mLookFirstTimer > 0) mLookFirstTimer--;
 
     if (mTalking && mTalkPanelTimer < cxPanelTicks) mTalkPanelTimer++;
     else if (!mTalking && mTalkPanelTimer > 0) mTalkPanelTimer--;
@@ -236,10 +238,24 @@ void VeilwoodDialogue::UpdateInvestigationMode()
             veilwood::RunScriptWith(tScript.c_str(), tArgument.c_str());
         } else if (mSelectedTalker == -1) {
             // Shown to no one: the line under the time bar says to choose someone first.
+            mLookFirstTimer = 0;
             mShowToNoOneTimer = cxShowToNoOneTicks;
         } else if (VeilwoodDialogueCharacter* rTalker = Talker()) {
             RunTalker(rTalker, tArgument.c_str());
         }
         return;
+    }
+
+    // A spot of the scene clicked while talking: the line under the time bar says that
+    // spots are looked at in Look mode.
+    if (mTalking) {
+        const float tOffset = VeilwoodLevel::Fetch()->GetBackgroundOffset();
+        for (BirchLinkedListEntry* rEntry = mInvestigationObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const auto* rObject = static_cast<const InvestigationObjectPack*>(rEntry->rData);
+            if (!rObject->mHitbox.IsPointWithin(tMX - 0.5f * tOffset, tMY)) continue;
+            mShowToNoOneTimer = 0;
+            mLookFirstTimer = cxShowToNoOneTicks;
+            return;
+        }
     }
 }

@@ -5,18 +5,18 @@ local bLoaded = VeilwoodLevel_IsLoading()
 VeilwoodLevel_FlagCheckpoint("Harbour")
 -- The harbour picture joins the gallery, for this game and every later one.
 VM_SetVar("Root/Variables/Gallery/All/Harbour", "N", 1)
-LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: Something was left on the pier. I should look around.")
--- A rename asked for at the load opens its entry over the thought above. Once it is
--- read, a load saves again, so that the load screen's card reads the name as it now
--- stands, and lines say whom the player plays and where the game goes on from.
+-- A load first says where it resumes (a rename asked for at the load opens its entry
+-- over that line), then saves again, so that the load screen's card reads the name as
+-- it now stands, and says whom the player plays.
 if (bLoaded) then
+    -- A save holds the last checkpoint only: what the pier gave up is searched for again.
+    LM_ExecuteScript("Data/Veilwood/Say.lua", "Info: Loaded at the checkpoint, before the search.")
     Cutscene_CreateEvent("Checkpoint")
         REvent_SetProperty("InstructionExec", "VeilwoodLevel_SaveCheckpoint('Harbour', 'Data/Veilwood/Chapter 1/Harbour.lua', 'Pier')")
     DL_PopActiveObject()
     LM_ExecuteScript("Data/Veilwood/Say.lua", "Info: Playing as [PLAYERNAME].")
-    -- A save holds the last checkpoint only: what the pier gave up is searched for again.
-    LM_ExecuteScript("Data/Veilwood/Say.lua", "Info: Loaded at the checkpoint, before the search.")
 end
+LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: Something was left on the pier. I should look around.")
 Cutscene_CreateEvent("Investigate")
     REvent_SetProperty("InstructionExec", "LM_ExecuteScript('Data/Veilwood/Chapter 1/Pier.lua')")
 DL_PopActiveObject()
