@@ -4,6 +4,7 @@
 #include "adventure/field/TilemapActor.h"
 
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/BodySquare.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DebugManager.h"
@@ -68,6 +69,12 @@ bool TilemapActor::ProbeEdge(int pBaseX, int pBaseY, int pStepX, int pStepY, int
     // party's way (and off the exits): neither is to touch the party.
     const bool tWander = mIsEnemy && (mIsWanderMode || mHoldingOffAfterRetreat);
     bool tResult = false;
+    // An enemy holding off after a retreat takes no step that sets it on a party member.
+    if (mIsEnemy && mHoldingOffAfterRetreat) {
+        const float tStepX = pBaseX < 0 ? -1.0f : (pBaseX >= cxBoxSize ? 1.0f : 0.0f);
+        const float tStepY = pBaseY < 0 ? -1.0f : (pBaseY >= cxBoxSize ? 1.0f : 0.0f);
+        tResult = IsDrawnOnTheParty(*rLevel, mWorldX + tStepX, mWorldY + tStepY) && !IsDrawnOnTheParty(*rLevel, mWorldX, mWorldY);
+    }
     for (int i = pFirst; i <= pLast && !tResult; i++) {
         const float tX = mWorldX + static_cast<float>(pBaseX + pStepX * i);
         const float tY = mWorldY + static_cast<float>(pBaseY + pStepY * i);
