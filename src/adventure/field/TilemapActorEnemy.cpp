@@ -511,6 +511,9 @@ void TilemapActor::UpdateEnemyMode()
 
     // A sight test that passed above holds for the state's spotting check as well: nothing
     // it reads has changed since (the view angle only turns when the player was not seen).
+    // Walking its rounds or back to its post the enemy keeps off the others; a chase goes
+    // straight for the party.
+    mKeepingOffFoes = mEnemyState != cxStateChasing && KeepsItsOwnPlace();
     switch (mEnemyState) {
     case cxStateIdle: UpdateEnemyIdle(tRange, tOtherDepth, tInvisible, tSeen); break;
     case cxStateLookAround:
@@ -527,6 +530,7 @@ void TilemapActor::UpdateEnemyMode()
     case cxStatePatrolTurn: UpdateEnemyPatrolTurn(tRange, tOtherDepth, tInvisible, tSeen); break;
     default: break;
     }
+    mKeepingOffFoes = false;
 }
 
 bool TilemapActor::PassesSpotCheck(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen)
