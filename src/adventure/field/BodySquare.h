@@ -13,3 +13,6 @@ std::array<std::array<float, 2>, 9> BodySquarePoints(float pX, float pY);
 // Whether any of those points meets a wall of the layer, or a closed door, a chest, a
 // save point or an actor that blocks.
 bool IsBodyBlocked(AdventureLevel& pLevel, float pX, float pY, int pDepth);
+
+// Whether an enemy with its body at (x, y) is drawn on or under a member of the party.
+bool IsDrawnOnTheParty(AdventureLevel& pLevel, float pX, float pY);

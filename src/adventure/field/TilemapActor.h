@@ -358,6 +358,10 @@ private:
     static int TileOf(float pPixel);
     // Whether any of the probe points one pixel outside an edge is blocked.
     bool ProbeEdge(int pBaseX, int pBaseY, int pStepX, int pStepY, int pFirst, int pLast, bool pNarrow);
+    // Whether this enemy, with its body at (x, y), would be drawn on another field enemy
+    // that keeps its own place (followers stand by their leader and are left out).
+    bool IsOnAnotherFoeAt(float pX, float pY) const;
+    bool KeepsItsOwnPlace() const;
     void StepX(int pDirection);
     void StepY(int pDirection);
     // Moves the actor one tick along the accepted tile step; clears it on arrival.
@@ -481,6 +485,8 @@ private:
     int mAlertBlinkTimer = 0;
     bool mHoldingOffAfterRetreat = false;
     int mRetreatHoldTicks = 0;
+    // Set while the enemy walks its own rounds: it takes no step onto another enemy.
+    bool mKeepingOffFoes = false;
     bool mCollisionFlagBeforeHold = false;
     int mPulseTicks = 0;
     // Field enemies.

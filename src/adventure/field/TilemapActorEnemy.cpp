@@ -56,24 +56,6 @@ char* SceneBeginPath(const char* pScene)
     const bool tJoined = tRootLen == 0 || tRoot[tRootLen - 1] == '/' || tFolder[0] == '/';
     return InitializeString("%s%s%s/%s/Scene_Begin.lua", tRoot, tJoined ? "" : "/", tFolder, pScene ? pScene : "");
 }
-// A field enemy and a party member this far apart on either axis are drawn side by side
-// or one above the other, not on top of each other.
-constexpr float cxApartSideways = 14.0f;
-constexpr float cxApartUpDown = 22.0f;
-
-bool IsDrawnOnTheParty(AdventureLevel& pLevel, float pX, float pY)
-{
-    std::vector<TilemapActor*> tParty = { pLevel.LocatePlayerActor() };
-    for (int tSlot = 0; TilemapActor* rFollower = pLevel.LocateFollowingActor(tSlot); tSlot++) tParty.push_back(rFollower);
-    for (TilemapActor* rMember : tParty) {
-        if (rMember && std::fabs(rMember->GetWorldX() - pX) < cxApartSideways &&
-            std::fabs(rMember->GetWorldY() - pY) < cxApartUpDown) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether a body square there meets a wall, anything that blocks a walker, or an exit.
 bool IsBodyBlockedForFoe(AdventureLevel& pLevel, float pX, float pY, int pDepth)
 {
@@ -424,14 +406,21 @@ void TilemapActor::HoldOffAfterRetreat()
 void TilemapActor::UpdateRetreatHold(float pRange)
 {
     if (!mHoldingOffAfterRetreat) return;
-    if (mRetreatHoldTicks > 0) mRetreatHoldTicks--;
+    if (mRetreatHoldTicks > 0) {
+        // A member that walked onto the held enemy finds it beside the party again.
+        mCollisionFlag = false;
+        StepOffTheParty(*this);
+        mCollisionFlag = true;
+        mRetreatHoldTicks--;
+        // Once the hold has run out, the party that walks into the enemy fights it again.
+        if (mRetreatHoldTicks == 0) mCollisionFlag = mCollisionFlagBeforeHold;
+    }
     // A chase does not outrun a walking party by much, so the watch starts again only
     // once the party is beyond the reach of a chase: an enemy wandering about its post
     // that saw the party the moment the hold ended would soon catch it.
     const float tChaseRange = mIsRelentless ? 256.0f : 128.0f;
     if (mRetreatHoldTicks > 0 || pRange < tChaseRange) return;
     mHoldingOffAfterRetreat = false;
-    mCollisionFlag = mCollisionFlagBeforeHold;
 }
 
 // --- Per tick --------------------------------------------------------------------------------------
@@ -496,7 +485,10 @@ void TilemapActor::UpdateEnemyMode()
     UpdateRetreatHold(tRange);
     const bool tEligible = !mIgnoringPlayer && !tOtherDepth && IsEnemyPathSet() && !tInvisible;
 
-    if (tRange < cxContactRange && tEligible && !mHoldingOffAfterRetreat) {
+    // An enemy that holds off still does not catch the party by itself (it keeps off the
+    // party's members and does not look for them), but the party may walk into it.
+    if (tRange < cxContactRange && tEligible && mRetreatHoldTicks == 0) {
+        mHoldingOffAfterRetreat = false;
         MakeContact();
         return;
     }
@@ -519,6 +511,9 @@ void TilemapActor::UpdateEnemyMode()
 
     // A sight test that passed above holds for the state's spotting check as well: nothing
     // it reads has changed since (the view angle only turns when the player was not seen).
+    // Walking its rounds or back to its post the enemy keeps off the others; a chase goes
+    // straight for the party.
+    mKeepingOffFoes = mEnemyState != cxStateChasing && KeepsItsOwnPlace();
     switch (mEnemyState) {
     case cxStateIdle: UpdateEnemyIdle(tRange, tOtherDepth, tInvisible, tSeen); break;
     case cxStateLookAround:
@@ -535,6 +530,7 @@ void TilemapActor::UpdateEnemyMode()
     case cxStatePatrolTurn: UpdateEnemyPatrolTurn(tRange, tOtherDepth, tInvisible, tSeen); break;
     default: break;
     }
+    mKeepingOffFoes = false;
 }
 
 bool TilemapActor::PassesSpotCheck(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen)

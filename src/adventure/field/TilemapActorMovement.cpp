@@ -4,10 +4,12 @@
 #include "adventure/field/TilemapActor.h"
 
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/BodySquare.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DebugManager.h"
 #include "core/math/ThreeDimensionReal.h"
+#include "world/entities/EntityManager.h"
 #include "world/tilemaps/TiledLevel.h"
 
 #include <cmath>
@@ -68,6 +70,16 @@ bool TilemapActor::ProbeEdge(int pBaseX, int pBaseY, int pStepX, int pStepY, int
     // party's way (and off the exits): neither is to touch the party.
     const bool tWander = mIsEnemy && (mIsWanderMode || mHoldingOffAfterRetreat);
     bool tResult = false;
+    // An enemy holding off after a retreat takes no step that sets it on a party member,
+    // and one walking its rounds none that sets it on another enemy.
+    const float tStepX = pBaseX < 0 ? -1.0f : (pBaseX >= cxBoxSize ? 1.0f : 0.0f);
+    const float tStepY = pBaseY < 0 ? -1.0f : (pBaseY >= cxBoxSize ? 1.0f : 0.0f);
+    if (mIsEnemy && mHoldingOffAfterRetreat) {
+        tResult = IsDrawnOnTheParty(*rLevel, mWorldX + tStepX, mWorldY + tStepY) && !IsDrawnOnTheParty(*rLevel, mWorldX, mWorldY);
+    }
+    if (!tResult && mKeepingOffFoes) {
+        tResult = IsOnAnotherFoeAt(mWorldX + tStepX, mWorldY + tStepY) && !IsOnAnotherFoeAt(mWorldX, mWorldY);
+    }
     for (int i = pFirst; i <= pLast && !tResult; i++) {
         const float tX = mWorldX + static_cast<float>(pBaseX + pStepX * i);
         const float tY = mWorldY + static_cast<float>(pBaseY + pStepY * i);
@@ -81,6 +93,29 @@ bool TilemapActor::ProbeEdge(int pBaseX, int pBaseY, int pStepX, int pStepY, int
         mProbeCache.mResult = tResult;
     }
     return tResult;
+}
+
+bool TilemapActor::KeepsItsOwnPlace() const
+{
+    return mIsEnemy && !mIsBagRefill && !mIsWanderMode && !mIsDying && !mFollowTarget;
+}
+
+bool TilemapActor::IsOnAnotherFoeAt(float pX, float pY) const
+{
+    // Two enemy figures closer than this side by side, and than a tile one above the
+    // other, are drawn on one another.
+    constexpr float cxApartSideways = 14.0f;
+    constexpr float cxApartUpDown = 16.0f;
+    EntityManager* rEntities = EntityManager::Fetch();
+    const BirchLinkedList* rRegistry = rEntities ? rEntities->GetEntityList() : nullptr;
+    for (BirchLinkedListEntry* rEntry = rRegistry ? rRegistry->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        RootEntity* rEntity = static_cast<RootEntity*>(rEntry->rData);
+        if (!rEntity || rEntity == this || !rEntity->IsOfType(cxTypeCode)) continue;
+        const TilemapActor* rOther = static_cast<const TilemapActor*>(rEntity);
+        if (!rOther->KeepsItsOwnPlace() || rOther->mCollisionDepth != mCollisionDepth) continue;
+        if (std::fabs(rOther->mWorldX - pX) < cxApartSideways && std::fabs(rOther->mWorldY - pY) < cxApartUpDown) return true;
+    }
+    return false;
 }
 
 bool TilemapActor::IsLftClipped() { return ProbeEdge(-1, 0, 0, 1, 0, 7, false); }

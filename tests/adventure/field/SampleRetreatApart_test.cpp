@@ -8,6 +8,7 @@
 #include "support/TroubleLines.h"
 #include "support/ValueGuard.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,21 @@ namespace {
 
 class SampleRetreatApart : public ktest::SampleCombatText
 {
+protected:
+    // The party's members on the field, the leader first.
+    std::vector<TilemapActor*> PartyOnField()
+    {
+        std::vector<TilemapActor*> tParty = { Leader() };
+        for (int tSlot = 0; TilemapActor* rFollower = Level()->LocateFollowingActor(tSlot); tSlot++) tParty.push_back(rFollower);
+        return tParty;
+    }
 };
+
+bool BodiesOverlap(const TilemapActor& rA, const TilemapActor& rB)
+{
+    const float tSize = static_cast<float>(TilemapActor::cxBoxSize);
+    return std::fabs(rA.GetWorldX() - rB.GetWorldX()) < tSize && std::fabs(rA.GetWorldY() - rB.GetWorldY()) < tSize;
+}
 
 TEST_F(SampleRetreatApart, TheGolemFledFromIsDrawnBesideThePartyNotOnIt)
 {
@@ -52,6 +67,43 @@ TEST_F(SampleRetreatApart, TheGolemFledFromIsDrawnBesideThePartyNotOnIt)
                               << rName << " at " << rMember->GetWorldX() << ", " << rMember->GetWorldY();
     }
     rLevel->ActivateLighting();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// While the golem the party fled from holds off, it keeps its body off every member's
+// whether the party stands beside it or walks at it, and once the hold is over the party
+// that walks into it is in a fight again.
+TEST_F(SampleRetreatApart, TheHeldGolemKeepsOffThePartyAndCanBeFoughtAfterwards)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Retreat());
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_NE(rGolem, nullptr);
+    // The party stands a while, then keeps walking at the golem: held off, the golem
+    // neither lets it through nor steps onto anyone; once the hold is over, the walk
+    // reaches it and its fight opens.
+    const int tStand = TilemapActor::cxRetreatHoldOffTicks / 2;
+    int tOverlaps = 0;
+    int tTick = 0;
+    for (; tTick < TilemapActor::cxRetreatHoldOffTicks * 4 && !InCombat(); tTick++) {
+        if (tTick < tStand) Tick();
+        else if (WalkTowards(rGolem->GetWorldX(), rGolem->GetWorldY(), 1)) Tick();
+        if (InCombat()) break;
+        for (TilemapActor* rMember : PartyOnField()) {
+            if (rMember && BodiesOverlap(*rGolem, *rMember) && tOverlaps++ < 3) {
+                ADD_FAILURE() << "tick " << tTick << ": the golem at " << rGolem->GetWorldX() << ", " << rGolem->GetWorldY()
+                              << " stands on " << rMember->GetName() << " at " << rMember->GetWorldX() << ", "
+                              << rMember->GetWorldY();
+            }
+        }
+    }
+    SetKeys({});
+    EXPECT_EQ(tOverlaps, 0);
+    EXPECT_TRUE(InCombat()) << "walking into the golem after its hold started no fight";
+    EXPECT_GE(tTick, TilemapActor::cxRetreatHoldOffTicks) << "the golem caught the party while holding off";
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 

@@ -49,10 +49,20 @@ local function fnNearEntrance(iX, iY)
     local fDY = iY - iEntranceY
     return fDX * fDX + fDY * fDY < fClearTiles * fClearTiles
 end
+-- Two golems on one tile or on touching tiles would stand on or against each other: of such a
+-- pair only the first stands.
+local zPlaced = {}
+local function fnBesidePlaced(iX, iY)
+    for _, zAt in ipairs(zPlaced) do
+        if (math.abs(zAt[1] - iX) <= 1 and math.abs(zAt[2] - iY) <= 1) then return true end
+    end
+    return false
+end
 local iSpawns = AdlevGenerator_GetProperty("Enemy Spawns Total")
 for i = 0, iSpawns - 1 do
     local iX, iY = AdlevGenerator_GetProperty("Enemy Spawn Position", i)
-    if (not fnNearEntrance(iX, iY)) then
+    if (not fnNearEntrance(iX, iY) and not fnBesidePlaced(iX, iY)) then
+        table.insert(zPlaced, { iX, iY })
         local iLength = AdlevGenerator_GetProperty("Enemy Path Length", i)
         for iStep = 0, iLength - 1 do
             local iPX, iPY = AdlevGenerator_GetProperty("Enemy Path Position", i, iStep)
