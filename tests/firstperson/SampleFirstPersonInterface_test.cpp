@@ -55,6 +55,14 @@ protected:
         return rLevel;
     }
     Actor* Player() const { return static_cast<Actor*>(mEntities->GetLastPlayerEntity()); }
+    // The log's lines, oldest first.
+    static std::vector<std::string> LogLines()
+    {
+        std::vector<std::string> tLines;
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        for (int i = 0; rLevel && i < rLevel->GetConsoleLineCount(); i++) tLines.push_back(rLevel->GetConsoleLine(i));
+        return tLines;
+    }
     // The radar pane drawn onto the test canvas at (0, 0).
     static ktest::Readback RadarPixels(VisualLevel* pLevel)
     {
@@ -1426,4 +1434,32 @@ TEST_F(SampleFirstPersonInterface, TheKeyPromptStandsALineBelowTheNewestLogLine)
     EXPECT_GE(rPrompt.first - rNewest.second, 3) << "the newest line touches the prompt";
     const int tLineStep = rNewest.first - tRuns[tRuns.size() - 3].first;
     EXPECT_NEAR(rPrompt.first - rNewest.first, tLineStep, 2) << "the prompt stands closer than a line";
+}
+
+// The west hall's box, as a player meets it: its own menu's Examine tells what it is,
+// not a stand-in text.
+TEST_F(SampleFirstPersonInterface, TheBoxTellsWhatItIsWhenExamined)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Settle(rLevel);
+    int tBox = -1;
+    for (int i = 0; i < VisualLevel::cxDisplaySlots && tBox < 0; i++)
+        if (rLevel->GetDisplaySlot(i).rContainer) tBox = i;
+    ASSERT_GE(tBox, 0) << "the box stands in the view";
+    rLevel->ShowContextMenuAround(tBox);
+    std::string tOffered;
+    ContextOption* rExamine = OptionOf(rLevel, "Examine", tOffered);
+    ASSERT_NE(rExamine, nullptr) << tOffered;
+    const size_t tBefore = LogLines().size();
+    ContextMenu::ExecuteContextOption(rExamine);
+    rLevel->HideContextMenu();
+    const std::vector<std::string> tLines = LogLines();
+    ASSERT_GT(tLines.size(), tBefore);
+    const std::string& rSaid = tLines[tBefore];
+    EXPECT_NE(rSaid.find("box"), std::string::npos) << rSaid;
+    EXPECT_EQ(rSaid.find("Undescribed"), std::string::npos) << rSaid;
 }
