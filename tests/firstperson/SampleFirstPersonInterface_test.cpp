@@ -1463,3 +1463,49 @@ TEST_F(SampleFirstPersonInterface, TheBoxTellsWhatItIsWhenExamined)
     EXPECT_NE(rSaid.find("box"), std::string::npos) << rSaid;
     EXPECT_EQ(rSaid.find("Undescribed"), std::string::npos) << rSaid;
 }
+
+// Each entry of the log stands as far from the next as any other: the box opened and
+// the herb it held examined through their menus read as two entries, not as one entry
+// of two lines.
+TEST_F(SampleFirstPersonInterface, TheOpenedBoxAndItsHerbReadAsSeparateEntries)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Actor::xPrintPaddingLines = true;
+    Settle(rLevel);
+    const auto Choose = [&](int pSlot, const char* pOption) {
+        rLevel->ShowContextMenuAround(pSlot);
+        std::string tOffered;
+        ContextOption* rOption = OptionOf(rLevel, pOption, tOffered);
+        if (rOption) ContextMenu::ExecuteContextOption(rOption);
+        rLevel->HideContextMenu();
+        return rOption != nullptr;
+    };
+    int tBox = -1;
+    for (int i = 0; i < VisualLevel::cxDisplaySlots && tBox < 0; i++)
+        if (rLevel->GetDisplaySlot(i).rContainer) tBox = i;
+    ASSERT_GE(tBox, 0) << "the box stands in the view";
+    ASSERT_TRUE(Choose(tBox, "Examine"));
+    ASSERT_TRUE(Choose(tBox, "Open"));
+    Settle(rLevel);
+    const int tHerb = SlotOf(rLevel, "Herb");
+    ASSERT_GE(tHerb, 0);
+    ASSERT_TRUE(Choose(tHerb, "Examine"));
+    ASSERT_TRUE(Written("A bitter green herb."));
+
+    // The newest three entries, one line each: the box's description, its opening and
+    // the herb's line. Their tops step up the log evenly.
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderConsolePane(); });
+    const int tLft = static_cast<int>(rLevel->GetConsoleX()) + 6;
+    const int tTop = static_cast<int>(rLevel->GetConsoleY()) + 6;
+    const int tBot = static_cast<int>(rLevel->GetConsoleY() + rLevel->GetConsoleH()) - 4;
+    const auto tRuns = InkRuns(tPane, tLft, tLft + 400, tTop, tBot);
+    ASSERT_GE(tRuns.size(), 3u);
+    const int tHerbTop = tRuns[tRuns.size() - 1].first;
+    const int tOpenTop = tRuns[tRuns.size() - 2].first;
+    const int tBoxTop = tRuns[tRuns.size() - 3].first;
+    EXPECT_NEAR(tHerbTop - tOpenTop, tOpenTop - tBoxTop, 2) << "tops at " << tBoxTop << ", " << tOpenTop << ", " << tHerbTop;
+}
