@@ -1509,3 +1509,41 @@ TEST_F(SampleFirstPersonInterface, TheOpenedBoxAndItsHerbReadAsSeparateEntries)
     const int tBoxTop = tRuns[tRuns.size() - 3].first;
     EXPECT_NEAR(tHerbTop - tOpenTop, tOpenTop - tBoxTop, 2) << "tops at " << tBoxTop << ", " << tOpenTop << ", " << tHerbTop;
 }
+
+// Once something is carried, the inventory card names under its rows what a click and a
+// right click do to it: a line of its own, clear of the last row and inside the card.
+TEST_F(SampleFirstPersonInterface, TheCarriedThingsSayThatARightClickDropsThem)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Settle(rLevel);
+    const int tSlot = SlotOf(rLevel, "Herb");
+    ASSERT_GE(tSlot, 0) << "the herbs lie in the west hall";
+    rLevel->ShowContextMenuAround(tSlot);
+    std::string tOffered;
+    ContextOption* rTake = OptionOf(rLevel, "Take", tOffered);
+    ASSERT_NE(rTake, nullptr) << tOffered;
+    ContextMenu::ExecuteContextOption(rTake);
+    rLevel->HideContextMenu();
+    ktest::PieceReader tCard([rLevel]() { rLevel->RenderCharacterPane(); });
+    tCard.At(1300, 100);
+    ASSERT_EQ(rLevel->GetStackedInventory()->GetListSize(), 1) << "the herbs are carried";
+
+    // Rows of text ink across the inventory card, below the armour row.
+    const TwoDimensionReal& rInventory = rLevel->GetInventoryRect();
+    const int tLft = static_cast<int>(rInventory.mLft), tRgt = static_cast<int>(rInventory.mRgt);
+    const int tHerbTop = static_cast<int>(std::floor(rInventory.mTop)) + 44;
+    const auto tRuns = InkRuns(tCard, tLft + 2, tRgt - 2, tHerbTop - 2, static_cast<int>(rInventory.mBot) + 40);
+    ASSERT_GE(tRuns.size(), 2u) << "the herbs' row and the line under it";
+    EXPECT_GE(tRuns[1].first - tRuns[0].second, 3) << "the line touches the herbs' row";
+    // Under the line the card's dark inside goes on for some rows before its edge.
+    int tDark = 0;
+    for (int y = tRuns[1].second + 1; y < tRuns[1].second + 8; y++) {
+        const ktest::RGB tAt = tCard.At((tLft + tRgt) / 2, y);
+        if (tAt.r + tAt.g + tAt.b < 120) tDark++;
+    }
+    EXPECT_GE(tDark, 3) << "the line runs into the card's edge";
+}
