@@ -1547,3 +1547,71 @@ TEST_F(SampleFirstPersonInterface, TheCarriedThingsSayThatARightClickDropsThem)
     }
     EXPECT_GE(tDark, 3) << "the line runs into the card's edge";
 }
+
+// The statistics card's letters stand in one column, clear of the card's left edge: the
+// wide W starts no further left than the H and the S.
+TEST_F(SampleFirstPersonInterface, TheStatisticsLettersStandClearOfTheCardsEdge)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+    // The card's left edge is at canvas x 1192; its rows run 24 high from y 76 + 5.
+    std::vector<int> tLeftmost;
+    for (int tRow = 0; tRow < 3; tRow++) {
+        int tLeft = -1;
+        for (int x = 1192; x < 1222 && tLeft < 0; x++)
+            for (int y = 81 + 24 * tRow; y < 81 + 24 * tRow + 17 && tLeft < 0; y++) {
+                const ktest::RGB tAt = tPane.At(x, y);
+                if (x >= 1198 && tAt.r > 170 && tAt.g > 170 && tAt.b > 170) tLeft = x;
+            }
+        ASSERT_GE(tLeft, 0) << "no letter in row " << tRow;
+        tLeftmost.push_back(tLeft);
+    }
+    EXPECT_GE(tLeftmost[1], tLeftmost[0] - 1) << "the W sticks out left of the H";
+    EXPECT_GE(tLeftmost[1], tLeftmost[2] - 1) << "the W sticks out left of the S";
+}
+
+// The story card hides what lies behind its text: the hermit's portrait, which reaches
+// below the card's top, does not show through between the lines.
+TEST_F(SampleFirstPersonInterface, TheStoryCardCoversThePortraitBehindIt)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Settle(rLevel);
+    const int tSlot = SlotOf(rLevel, "Hermit");
+    ASSERT_GE(tSlot, 0);
+    ContextMenu::ExamineTargetActor(rLevel->GetDisplaySlot(tSlot).rActor);
+    ASSERT_TRUE(rLevel->IsStoryModeActive());
+    ktest::PieceReader tStory([rLevel]() {
+        Backdrop(1.0f, 1.0f, 1.0f);
+        rLevel->RenderStoryMode();
+    });
+    // The card's inside, between its frame and away from the letters: under the portrait
+    // (the middle columns) and beside it (the right end) it is the same dark.
+    const auto tMean = [&](int pLft, int pRgt) {
+        long tSum[3] = { 0, 0, 0 };
+        long tCount = 0;
+        for (int y = 632; y < 690; y++)
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB tAt = tStory.At(x, y);
+                if (tAt.r + tAt.g + tAt.b > 200) continue;
+                tSum[0] += tAt.r;
+                tSum[1] += tAt.g;
+                tSum[2] += tAt.b;
+                tCount++;
+            }
+        std::vector<int> tMeans;
+        for (long v : tSum) tMeans.push_back(tCount > 0 ? static_cast<int>(v / tCount) : -1);
+        return tMeans;
+    };
+    const std::vector<int> tUnder = tMean(600, 760);
+    const std::vector<int> tBeside = tMean(1150, 1300);
+    for (int c = 0; c < 3; c++) {
+        ASSERT_GE(tUnder[c], 0);
+        EXPECT_NEAR(tUnder[c], tBeside[c], 3) << "channel " << c << ": the portrait shows through the card";
+    }
+}

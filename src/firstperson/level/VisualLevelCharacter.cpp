@@ -136,7 +136,8 @@ void VisualLevel::RenderStatisticsCard(float pLft, float pTop, int pConfoundBelo
         rMainFont->DrawText(pLft + 80.0f, tRowH, 0, 0.6f, tText);
     }
 
-    rMainFont->DrawText(pLft + 6.0f, tRowW, "W");
+    // The wide W starts where the H does, clear of the card's edge.
+    rMainFont->DrawText(pLft + 10.0f, tRowW, "W");
     snprintf(tText, sizeof(tText), "%i/%i", tStats.mWillpower, tStats.mWillpowerMax);
     rMainFont->DrawText(pLft + 28.0f, tRowW, 0, 1.0f, tText);
     RenderBar(KestrelColor::MapRGBAF(0.0f, 0.0f, 1.0f, 1.0f), pLft + 28.0f, tRowW + cxBarBelow, 132.0f, 4.0f,
