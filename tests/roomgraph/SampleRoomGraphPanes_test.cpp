@@ -1164,3 +1164,36 @@ TEST_F(SampleRoomGraphPanes, TheHoverBarLeavesTheRowAboveWhole)
     EXPECT_LT(tLifted, tBarTop) << "the sword's row runs into the bar at " << tBarTop;
     EXPECT_LE(LowestInk(tPane), tBarBottom) << "the herb's row runs out of the bar at " << tBarBottom;
 }
+
+// The marks of what lies in a room stand inside the room's square on the map: the
+// short sword's mark in the great hall reaches neither above nor beside its inner square.
+TEST_F(SampleRoomGraphPanes, TheSwordsMapMarkStandsInsideItsRoomsSquare)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    MirefellRoom* rHall = rLevel->GetRoom("Great Hall");
+    ASSERT_NE(rHall, nullptr);
+    ASSERT_TRUE(rHall->IsOneWeaponPresent());
+    // The hall's marks alone, about the point (200, 200), at the map's own scale.
+    ktest::PieceReader tMarks([rHall]() {
+        glTranslatef(200.0f, 200.0f, 0.0f);
+        rHall->RenderSpecialIcons();
+        glTranslatef(-200.0f, -200.0f, 0.0f);
+    });
+    int tTop = -1, tLft = -1, tRgt = -1;
+    for (int y = 150; y < 250; y++)
+        for (int x = 150; x < 250; x++) {
+            const ktest::RGB tAt = tMarks.At(x, y);
+            if (tAt.r + tAt.g + tAt.b < 60) continue;
+            if (tTop < 0) tTop = y;
+            if (tLft < 0 || x < tLft) tLft = x;
+            tRgt = std::max(tRgt, x);
+        }
+    ASSERT_GE(tTop, 0) << "no mark drawn";
+    const int tHalf = static_cast<int>(MirefellRoom::cSquareInner / 2.0f);
+    EXPECT_GE(tTop, 200 - tHalf) << "the mark reaches above the square";
+    EXPECT_GE(tLft, 200 - tHalf) << "the mark reaches left of the square";
+    EXPECT_LT(tRgt, 200 + tHalf) << "the mark reaches right of the square";
+}
