@@ -1079,3 +1079,28 @@ TEST_F(SampleCorrupter, TheStatusTabShowsTheFormTheTravellerWears)
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
+
+// The imp's picture shows the whole imp: its horns end in points below the picture's
+// top edge, not cut flat by it.
+TEST_F(SampleCorrupter, TheImpsPictureHoldsItsWholeHorns)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    BirchBitmap* rImp = DataLibrary::Fetch()->GetBitmap("Root/Images/Corrupter/Monsters/CMImpPortrait");
+    ASSERT_NE(rImp, nullptr);
+    ktest::PieceReader tPicture([rImp]() { rImp->Draw(100.0f, 100.0f); });
+    // Red of the imp along its picture's top rows, and further down where the horns stand.
+    const auto RedIn = [&](int pTop, int pBot) {
+        int tRed = 0;
+        for (int y = 100 + pTop; y < 100 + pBot; y++)
+            for (int x = 100; x < 100 + rImp->GetWidth(); x++) {
+                const ktest::RGB tAt = tPicture.At(x, y);
+                if (tAt.r > 100 && tAt.g < 60) tRed++;
+            }
+        return tRed;
+    };
+    EXPECT_GT(RedIn(10, 40), 100) << "the imp has no horns";
+    EXPECT_EQ(RedIn(0, 3), 0) << "the horns run into the picture's top edge";
+}
