@@ -55,6 +55,14 @@ protected:
         return rLevel;
     }
     Actor* Player() const { return static_cast<Actor*>(mEntities->GetLastPlayerEntity()); }
+    // The log's lines, oldest first.
+    static std::vector<std::string> LogLines()
+    {
+        std::vector<std::string> tLines;
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        for (int i = 0; rLevel && i < rLevel->GetConsoleLineCount(); i++) tLines.push_back(rLevel->GetConsoleLine(i));
+        return tLines;
+    }
     // The radar pane drawn onto the test canvas at (0, 0).
     static ktest::Readback RadarPixels(VisualLevel* pLevel)
     {
@@ -1426,4 +1434,184 @@ TEST_F(SampleFirstPersonInterface, TheKeyPromptStandsALineBelowTheNewestLogLine)
     EXPECT_GE(rPrompt.first - rNewest.second, 3) << "the newest line touches the prompt";
     const int tLineStep = rNewest.first - tRuns[tRuns.size() - 3].first;
     EXPECT_NEAR(rPrompt.first - rNewest.first, tLineStep, 2) << "the prompt stands closer than a line";
+}
+
+// The west hall's box, as a player meets it: its own menu's Examine tells what it is,
+// not a stand-in text.
+TEST_F(SampleFirstPersonInterface, TheBoxTellsWhatItIsWhenExamined)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Settle(rLevel);
+    int tBox = -1;
+    for (int i = 0; i < VisualLevel::cxDisplaySlots && tBox < 0; i++)
+        if (rLevel->GetDisplaySlot(i).rContainer) tBox = i;
+    ASSERT_GE(tBox, 0) << "the box stands in the view";
+    rLevel->ShowContextMenuAround(tBox);
+    std::string tOffered;
+    ContextOption* rExamine = OptionOf(rLevel, "Examine", tOffered);
+    ASSERT_NE(rExamine, nullptr) << tOffered;
+    const size_t tBefore = LogLines().size();
+    ContextMenu::ExecuteContextOption(rExamine);
+    rLevel->HideContextMenu();
+    const std::vector<std::string> tLines = LogLines();
+    ASSERT_GT(tLines.size(), tBefore);
+    const std::string& rSaid = tLines[tBefore];
+    EXPECT_NE(rSaid.find("box"), std::string::npos) << rSaid;
+    EXPECT_EQ(rSaid.find("Undescribed"), std::string::npos) << rSaid;
+}
+
+// Each entry of the log stands as far from the next as any other: the box opened and
+// the herb it held examined through their menus read as two entries, not as one entry
+// of two lines.
+TEST_F(SampleFirstPersonInterface, TheOpenedBoxAndItsHerbReadAsSeparateEntries)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Actor::xPrintPaddingLines = true;
+    Settle(rLevel);
+    const auto Choose = [&](int pSlot, const char* pOption) {
+        rLevel->ShowContextMenuAround(pSlot);
+        std::string tOffered;
+        ContextOption* rOption = OptionOf(rLevel, pOption, tOffered);
+        if (rOption) ContextMenu::ExecuteContextOption(rOption);
+        rLevel->HideContextMenu();
+        return rOption != nullptr;
+    };
+    int tBox = -1;
+    for (int i = 0; i < VisualLevel::cxDisplaySlots && tBox < 0; i++)
+        if (rLevel->GetDisplaySlot(i).rContainer) tBox = i;
+    ASSERT_GE(tBox, 0) << "the box stands in the view";
+    ASSERT_TRUE(Choose(tBox, "Examine"));
+    ASSERT_TRUE(Choose(tBox, "Open"));
+    Settle(rLevel);
+    const int tHerb = SlotOf(rLevel, "Herb");
+    ASSERT_GE(tHerb, 0);
+    ASSERT_TRUE(Choose(tHerb, "Examine"));
+    ASSERT_TRUE(Written("A bitter green herb."));
+
+    // The newest three entries, one line each: the box's description, its opening and
+    // the herb's line. Their tops step up the log evenly.
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderConsolePane(); });
+    const int tLft = static_cast<int>(rLevel->GetConsoleX()) + 6;
+    const int tTop = static_cast<int>(rLevel->GetConsoleY()) + 6;
+    const int tBot = static_cast<int>(rLevel->GetConsoleY() + rLevel->GetConsoleH()) - 4;
+    const auto tRuns = InkRuns(tPane, tLft, tLft + 400, tTop, tBot);
+    ASSERT_GE(tRuns.size(), 3u);
+    const int tHerbTop = tRuns[tRuns.size() - 1].first;
+    const int tOpenTop = tRuns[tRuns.size() - 2].first;
+    const int tBoxTop = tRuns[tRuns.size() - 3].first;
+    EXPECT_NEAR(tHerbTop - tOpenTop, tOpenTop - tBoxTop, 2) << "tops at " << tBoxTop << ", " << tOpenTop << ", " << tHerbTop;
+}
+
+// Once something is carried, the inventory card names under its rows what a click and a
+// right click do to it: a line of its own, clear of the last row and inside the card.
+TEST_F(SampleFirstPersonInterface, TheCarriedThingsSayThatARightClickDropsThem)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Settle(rLevel);
+    const int tSlot = SlotOf(rLevel, "Herb");
+    ASSERT_GE(tSlot, 0) << "the herbs lie in the west hall";
+    rLevel->ShowContextMenuAround(tSlot);
+    std::string tOffered;
+    ContextOption* rTake = OptionOf(rLevel, "Take", tOffered);
+    ASSERT_NE(rTake, nullptr) << tOffered;
+    ContextMenu::ExecuteContextOption(rTake);
+    rLevel->HideContextMenu();
+    ktest::PieceReader tCard([rLevel]() { rLevel->RenderCharacterPane(); });
+    tCard.At(1300, 100);
+    ASSERT_EQ(rLevel->GetStackedInventory()->GetListSize(), 1) << "the herbs are carried";
+
+    // Rows of text ink across the inventory card, below the armour row.
+    const TwoDimensionReal& rInventory = rLevel->GetInventoryRect();
+    const int tLft = static_cast<int>(rInventory.mLft), tRgt = static_cast<int>(rInventory.mRgt);
+    const int tHerbTop = static_cast<int>(std::floor(rInventory.mTop)) + 44;
+    const auto tRuns = InkRuns(tCard, tLft + 2, tRgt - 2, tHerbTop - 2, static_cast<int>(rInventory.mBot) + 40);
+    ASSERT_GE(tRuns.size(), 2u) << "the herbs' row and the line under it";
+    EXPECT_GE(tRuns[1].first - tRuns[0].second, 3) << "the line touches the herbs' row";
+    // Under the line the card's dark inside goes on for some rows before its edge.
+    int tDark = 0;
+    for (int y = tRuns[1].second + 1; y < tRuns[1].second + 8; y++) {
+        const ktest::RGB tAt = tCard.At((tLft + tRgt) / 2, y);
+        if (tAt.r + tAt.g + tAt.b < 120) tDark++;
+    }
+    EXPECT_GE(tDark, 3) << "the line runs into the card's edge";
+}
+
+// The statistics card's letters stand in one column, clear of the card's left edge: the
+// wide W starts no further left than the H and the S.
+TEST_F(SampleFirstPersonInterface, TheStatisticsLettersStandClearOfTheCardsEdge)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+    // The card's left edge is at canvas x 1192; its rows run 24 high from y 76 + 5.
+    std::vector<int> tLeftmost;
+    for (int tRow = 0; tRow < 3; tRow++) {
+        int tLeft = -1;
+        for (int x = 1192; x < 1222 && tLeft < 0; x++)
+            for (int y = 81 + 24 * tRow; y < 81 + 24 * tRow + 17 && tLeft < 0; y++) {
+                const ktest::RGB tAt = tPane.At(x, y);
+                if (x >= 1198 && tAt.r > 170 && tAt.g > 170 && tAt.b > 170) tLeft = x;
+            }
+        ASSERT_GE(tLeft, 0) << "no letter in row " << tRow;
+        tLeftmost.push_back(tLeft);
+    }
+    EXPECT_GE(tLeftmost[1], tLeftmost[0] - 1) << "the W sticks out left of the H";
+    EXPECT_GE(tLeftmost[1], tLeftmost[2] - 1) << "the W sticks out left of the S";
+}
+
+// The story card hides what lies behind its text: the hermit's portrait, which reaches
+// below the card's top, does not show through between the lines.
+TEST_F(SampleFirstPersonInterface, TheStoryCardCoversThePortraitBehindIt)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Settle(rLevel);
+    const int tSlot = SlotOf(rLevel, "Hermit");
+    ASSERT_GE(tSlot, 0);
+    ContextMenu::ExamineTargetActor(rLevel->GetDisplaySlot(tSlot).rActor);
+    ASSERT_TRUE(rLevel->IsStoryModeActive());
+    ktest::PieceReader tStory([rLevel]() {
+        Backdrop(1.0f, 1.0f, 1.0f);
+        rLevel->RenderStoryMode();
+    });
+    // The card's inside, between its frame and away from the letters: under the portrait
+    // (the middle columns) and beside it (the right end) it is the same dark.
+    const auto tMean = [&](int pLft, int pRgt) {
+        long tSum[3] = { 0, 0, 0 };
+        long tCount = 0;
+        for (int y = 632; y < 690; y++)
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB tAt = tStory.At(x, y);
+                if (tAt.r + tAt.g + tAt.b > 200) continue;
+                tSum[0] += tAt.r;
+                tSum[1] += tAt.g;
+                tSum[2] += tAt.b;
+                tCount++;
+            }
+        std::vector<int> tMeans;
+        for (long v : tSum) tMeans.push_back(tCount > 0 ? static_cast<int>(v / tCount) : -1);
+        return tMeans;
+    };
+    const std::vector<int> tUnder = tMean(600, 760);
+    const std::vector<int> tBeside = tMean(1150, 1300);
+    for (int c = 0; c < 3; c++) {
+        ASSERT_GE(tUnder[c], 0);
+        EXPECT_NEAR(tUnder[c], tBeside[c], 3) << "channel " << c << ": the portrait shows through the card";
+    }
 }

@@ -1102,3 +1102,98 @@ TEST_F(SampleRoomGraphPanes, AWornWeaponsRowSaysWhereTakingItOffPutsIt)
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
+
+// The grey hover bar lies under its own row only: the letters of the row above, their
+// tails included, end above it, and the hovered row's letters end inside it.
+TEST_F(SampleRoomGraphPanes, TheHoverBarLeavesTheRowAboveWhole)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    ASSERT_NE(rPlayer, nullptr);
+    // The lowest row holding white letters in the pane's label column.
+    const auto LowestInk = [](ktest::PieceReader& pPane) {
+        int tLowest = -1;
+        // Above the pane's frame at its foot.
+        for (int y = 300; y < 590; y++)
+            for (int x = 966 + 8; x < 966 + 200; x++) {
+                const ktest::RGB tAt = pPane.At(x, y);
+                if (tAt.r > 150 && tAt.g > 150 && tAt.b > 150) {
+                    tLowest = y;
+                    break;
+                }
+            }
+        return tLowest;
+    };
+    // "(Weapon) Short Sword" as the last row: where its letters' tails end.
+    rPlayer->ReceiveClonedItem("Short Sword");
+    rLevel->Update();
+    ASSERT_NE(rPlayer->GetWeapon(), nullptr);
+    mControls.SetMouseCoordsByCanvas(10, 10, 0);
+    mControls.Update(true, true);
+    rLevel->Update();
+    ktest::PieceReader tBefore([rLevel]() { rLevel->RenderCharacterPane(); });
+    const int tWeaponBottom = LowestInk(tBefore);
+
+    // The herb below it, its row under the mouse.
+    rPlayer->ReceiveClonedItem("Herb");
+    rLevel->Update();
+    int tRowY = -1;
+    for (int y = 300; y < 600 && tRowY < 0; y++) {
+        mControls.SetMouseCoordsByCanvas(1000, y, 0);
+        mControls.Update(true, true);
+        rLevel->Update();
+        if (rLevel->GetCharacterHoverRow() == 2) tRowY = y;
+    }
+    ASSERT_GE(tRowY, 0) << "the herb's row was never under the mouse";
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+    // The bar's rows: grey at the pane's right end, where no text stands.
+    int tBarTop = -1, tBarBottom = -1;
+    for (int y = tRowY - 40; y < tRowY + 40; y++) {
+        const ktest::RGB tAt = tPane.At(1366 - 3 - 6, y);
+        if (tAt.r < 40 || tAt.r > 100 || std::abs(tAt.r - tAt.g) > 6) continue;
+        if (tBarTop < 0) tBarTop = y;
+        tBarBottom = y;
+    }
+    ASSERT_GE(tBarTop, 0) << "no grey bar";
+    // The pane's rows grow upward: the herb's row lifts the sword's by a line.
+    const int tLifted = tWeaponBottom - static_cast<int>(std::lround(rLevel->GetLineHeight()));
+    ASSERT_GT(tLifted, tBarTop - 30) << "the sword's row stands just above the bar";
+    EXPECT_LT(tLifted, tBarTop) << "the sword's row runs into the bar at " << tBarTop;
+    EXPECT_LE(LowestInk(tPane), tBarBottom) << "the herb's row runs out of the bar at " << tBarBottom;
+}
+
+// The marks of what lies in a room stand inside the room's square on the map: the
+// short sword's mark in the great hall reaches neither above nor beside its inner square.
+TEST_F(SampleRoomGraphPanes, TheSwordsMapMarkStandsInsideItsRoomsSquare)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    MirefellRoom* rHall = rLevel->GetRoom("Great Hall");
+    ASSERT_NE(rHall, nullptr);
+    ASSERT_TRUE(rHall->IsOneWeaponPresent());
+    // The hall's marks alone, about the point (200, 200), at the map's own scale.
+    ktest::PieceReader tMarks([rHall]() {
+        glTranslatef(200.0f, 200.0f, 0.0f);
+        rHall->RenderSpecialIcons();
+        glTranslatef(-200.0f, -200.0f, 0.0f);
+    });
+    int tTop = -1, tLft = -1, tRgt = -1;
+    for (int y = 150; y < 250; y++)
+        for (int x = 150; x < 250; x++) {
+            const ktest::RGB tAt = tMarks.At(x, y);
+            if (tAt.r + tAt.g + tAt.b < 60) continue;
+            if (tTop < 0) tTop = y;
+            if (tLft < 0 || x < tLft) tLft = x;
+            tRgt = std::max(tRgt, x);
+        }
+    ASSERT_GE(tTop, 0) << "no mark drawn";
+    const int tHalf = static_cast<int>(MirefellRoom::cSquareInner / 2.0f);
+    EXPECT_GE(tTop, 200 - tHalf) << "the mark reaches above the square";
+    EXPECT_GE(tLft, 200 - tHalf) << "the mark reaches left of the square";
+    EXPECT_LT(tRgt, 200 + tHalf) << "the mark reaches right of the square";
+}

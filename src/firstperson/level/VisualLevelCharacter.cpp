@@ -27,6 +27,9 @@
 namespace {
 
 constexpr float cxRow = 20.0f;
+// The hint line under the carried things: its text and the height it adds to the card.
+constexpr const char* cxStackHint = "Click: use   Right click: drop";
+constexpr float cxHintRow = 18.0f;
 
 // The icon of a carried stack's row, as the weapon and armour rows carry theirs: the
 // weapon's or the armour's for those kinds, the things' own for the rest (none when
@@ -133,7 +136,8 @@ void VisualLevel::RenderStatisticsCard(float pLft, float pTop, int pConfoundBelo
         rMainFont->DrawText(pLft + 80.0f, tRowH, 0, 0.6f, tText);
     }
 
-    rMainFont->DrawText(pLft + 6.0f, tRowW, "W");
+    // The wide W starts where the H does, clear of the card's edge.
+    rMainFont->DrawText(pLft + 10.0f, tRowW, "W");
     snprintf(tText, sizeof(tText), "%i/%i", tStats.mWillpower, tStats.mWillpowerMax);
     rMainFont->DrawText(pLft + 28.0f, tRowW, 0, 1.0f, tText);
     RenderBar(KestrelColor::MapRGBAF(0.0f, 0.0f, 1.0f, 1.0f), pLft + 28.0f, tRowW + cxBarBelow, 132.0f, 4.0f,
@@ -216,11 +220,16 @@ void VisualLevel::RenderCharacterPane()
     RenderSystemLinesCard(160.0f, 140.0f);
     if (rPlayer && rPlayer->GetInventoryReconstituteFlag()) ReconstituteInventory();
 
-    const int tRows = mStackedInventory->GetListSize() + 2;
+    const int tStacks = mStackedInventory->GetListSize();
+    const int tRows = tStacks + 2;
     const float tT3 = tT + 152.0f;
-    const float tBottom = tT3 + static_cast<float>(tRows) * cxRow + 16.0f;
+    // Under carried things a small line names what the mouse does to them, since a
+    // right click drops one at once.
+    const float tHintH = tStacks > 0 ? cxHintRow : 0.0f;
+    const float tBottom = tT3 + static_cast<float>(tRows) * cxRow + 16.0f + tHintH;
     RenderBorderCardOver(tL, tT3, tR, tBottom, 255);
-    mInventoryRect.Set(tL + 8.0f, tT3 + 8.0f, tR - 8.0f, tBottom - 8.0f);
+    // Clicks answer on the rows; the hint line is no row.
+    mInventoryRect.Set(tL + 8.0f, tT3 + 8.0f, tR - 8.0f, tBottom - tHintH - 8.0f);
     const float tFit = mInventoryRect.GetWidth() - 32.0f;
     if (rPlayer) {
         InventoryItem* rWeapon = rPlayer->GetWeapon();
@@ -237,6 +246,11 @@ void VisualLevel::RenderCharacterPane()
         if (BirchBitmap* rIcon = StackIcon(rPack->rItem, rInterfaceImages[3], rInterfaceImages[4])) rIcon->Draw(tL + 8.0f, tY);
         ComposeStackRow(tRow, sizeof(tRow), rPack->rItem ? rPack->rItem->GetName() : "", rPack->mCount);
         DrawFitted(rMainFont, tL + 28.0f, tY, tFit, tRow);
+    }
+    if (tStacks > 0 && rMainFont) {
+        glColor4f(0.8f, 0.8f, 0.8f, 1.0f);
+        rMainFont->DrawText(tL + 10.0f, tY + 1.0f, 0, VisualLevel::ResolveLargestScale(rMainFont, tR - tL - 20.0f, cxStackHint), cxStackHint);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     ScaleBoth();
 }

@@ -93,7 +93,8 @@ void VisualLevel::RenderStoryMode()
         rActivePortrait->Draw((1366.0f - tW) * 0.5f, (768.0f - tH) * 0.5f);
     }
 
-    RenderBorderCardOver(0.0f, 622.0f, 1366.0f, 768.0f, 511);
+    // The text card is filled solid: the portrait above reaches down behind it.
+    RenderBorderCardOver(rCardBorder, 0.0f, 622.0f, 1366.0f, 768.0f, 511, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 1.0f));
     const float tTop = GetStoryFirstLineY();
     if (mStoryTimer < 15) {
         const float tDrop = 3.0f * EasingFunction::QuadraticOut(static_cast<float>(mStoryTimer), 15.0f);

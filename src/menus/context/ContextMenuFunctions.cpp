@@ -144,6 +144,8 @@ void ContextMenu::OpenContainer(void* pContainer)
     char* tText = rContainer->AssembleOpenString("You", true);
     MirefellLevel::AppendToConsoleStatic(tText);
     free(tText);
+    // The opening is an entry of its own in the log, set off from the next as others are.
+    if (Actor::xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
     rContainer->Open();
     rPlayer->HandleInstruction(-2);
     WorldContainer::PlayOpenSound();

@@ -235,7 +235,10 @@ void MirefellLevel::RenderCharacterPane()
         if (mCharacterHoverRow != -1) {
             glDisable(GL_TEXTURE_2D);
             glColor4f(0.25f, 0.25f, 0.25f, 1.0f);
-            const float tTop = tBase + 1.5f * mLineHeight + mCharacterHoverRow * mLineHeight;
+            // The letters sit a little below their row's top and their tails reach into
+            // the next row's top, so the bar is set down by as much: it holds its row's
+            // letters and leaves the tails of the row above out.
+            const float tTop = tBase + 1.5f * mLineHeight + mCharacterHoverRow * mLineHeight + 3.0f;
             glBegin(GL_QUADS);
             glVertex2f(tIndent, tTop);
             glVertex2f(mCharacterW - tIndent, tTop);

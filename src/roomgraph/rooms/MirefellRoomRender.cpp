@@ -14,6 +14,7 @@
 #include "roomgraph/level/MirefellLevel.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,7 +55,10 @@ void DrawLying(const char* pPath, float pX, float pY)
 {
     BirchBitmap* rImage = MapImage(pPath);
     if (!rImage) return;
-    rImage->Draw(pX - static_cast<float>(rImage->GetWidth() / 2), pY - static_cast<float>(rImage->GetHeight()));
+    // A tall picture lying on the square's upper marks would poke out over the square's
+    // edge: its top stays on the inner square.
+    const float tTop = std::max(pY - static_cast<float>(rImage->GetHeight()), -MirefellRoom::cSquareInner / 2.0f);
+    rImage->Draw(pX - static_cast<float>(rImage->GetWidth() / 2), tTop);
 }
 
 void Quad(float pLft, float pTop, float pRgt, float pBot)

@@ -663,6 +663,62 @@ TEST_F(SampleCorrupter, TheStatusTabCountsWhatTheTravellerWears)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// Corrode on the sword rots it once for its price and a turn; cast again on the rotted
+// sword it says why it does nothing, and spends neither MP nor the turn.
+TEST_F(SampleCorrupter, CorrodeRefusesASwordItHasAlreadyRotted)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
+    Actor* rRat = static_cast<Actor*>(mEntities->GetEntity("Cellar Rat"));
+    ASSERT_NE(rRat, nullptr);
+    rRat->SetTurnsToRecover(99);
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_TRUE(MoveTraveller(rLevel, 2));
+    ASSERT_TRUE(MoveTraveller(rLevel, 3));
+    ASSERT_STREQ(rTraveller->GetCurrentRoom()->GetName(), "Great Hall");
+    InventoryItem* rSword = rTraveller->GetCurrentRoom()->GetItem("Short Sword");
+    ASSERT_NE(rSword, nullptr);
+
+    struct Case {
+        int mMPAfter;
+        bool mTurnPassed;
+        const char* mLine;
+    };
+    const Case cxCasts[] = {
+        { 28, true, "Rust and rot spread over the Short Sword. (Damage +0, -2 MP, 28 MP left)" },
+        { 28, false, "The Short Sword is already rotted through; Corrode would do nothing. (No MP spent, 28 MP left)" },
+    };
+    CorrupterMenu::xPlayerMP = 30;
+    for (const Case& rCase : cxCasts) {
+        SCOPED_TRACE(rCase.mLine);
+        ASSERT_TRUE(UntilTravellersTurn(rLevel));
+        const int tTurns = mEntities->GetTurnCount();
+        const int tLinesBefore = rLevel->GetConsoleLineCount();
+        rLevel->ShowContextMenuAroundItem(rSword);
+        ContextOption* rCorrode = nullptr;
+        for (BirchLinkedListEntry* rEntry = rLevel->GetContextMenu()->GetOptionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
+            if (rOption->mText && !strcmp(rOption->mText, "Corrode (2)")) rCorrode = rOption;
+        }
+        ASSERT_NE(rCorrode, nullptr);
+        ContextMenu::ExecuteContextOption(rCorrode);
+        rLevel->HideContextMenu();
+        mEntities->UpdateTurns();
+        ASSERT_TRUE(UntilTravellersTurn(rLevel));
+        bool tSaid = false;
+        for (int i = tLinesBefore; i < rLevel->GetConsoleLineCount(); i++) tSaid |= rCase.mLine == std::string(rLevel->GetConsoleLine(i));
+        EXPECT_TRUE(tSaid) << NewestLine();
+        EXPECT_EQ(CorrupterMenu::xPlayerMP, rCase.mMPAfter);
+        EXPECT_EQ(mEntities->GetTurnCount() > tTurns, rCase.mTurnPassed) << "turns " << tTurns << " to " << mEntities->GetTurnCount();
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 // The minions tab writes a minion's name and its room in the face of the rest of the
 // row, and the summon confirmation leaves the chosen monster's picture in sight and
 // shows its price: each reads as the same text or picture drawn alone.
@@ -1022,4 +1078,29 @@ TEST_F(SampleCorrupter, TheStatusTabShowsTheFormTheTravellerWears)
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The imp's picture shows the whole imp: its horns end in points below the picture's
+// top edge, not cut flat by it.
+TEST_F(SampleCorrupter, TheImpsPictureHoldsItsWholeHorns)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    BirchBitmap* rImp = DataLibrary::Fetch()->GetBitmap("Root/Images/Corrupter/Monsters/CMImpPortrait");
+    ASSERT_NE(rImp, nullptr);
+    ktest::PieceReader tPicture([rImp]() { rImp->Draw(100.0f, 100.0f); });
+    // Red of the imp along its picture's top rows, and further down where the horns stand.
+    const auto RedIn = [&](int pTop, int pBot) {
+        int tRed = 0;
+        for (int y = 100 + pTop; y < 100 + pBot; y++)
+            for (int x = 100; x < 100 + rImp->GetWidth(); x++) {
+                const ktest::RGB tAt = tPicture.At(x, y);
+                if (tAt.r > 100 && tAt.g < 60) tRed++;
+            }
+        return tRed;
+    };
+    EXPECT_GT(RedIn(10, 40), 100) << "the imp has no horns";
+    EXPECT_EQ(RedIn(0, 3), 0) << "the horns run into the picture's top edge";
 }

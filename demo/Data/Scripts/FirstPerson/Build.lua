@@ -132,7 +132,9 @@ DL_PopActiveEntity()
 InventoryItem_CreateFromPrototype("Herb", "West Hall")
 InventoryItem_CreateFromPrototype("Herb", "West Hall")
 InventoryItem_CreateFromPrototype("Short Sword", "Raised Hall")
+Container_SetNameGeneratorPath(sDir .. "NameBox.lua")
 InventoryItem_CreateFromPrototype("Herb", "West Hall", true, nil)
+Container_SetNameGeneratorPath(nil)
 
 -- The player's commands on people in the view: talking, beside examining. Commands
 -- outlive the level, so a second visit starts from none.

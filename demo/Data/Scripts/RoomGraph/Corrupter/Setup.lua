@@ -20,6 +20,8 @@ end
 ML_SetMagicMenuScript(sDir .. "Magic.lua")
 LM_ExecuteScript(sDir .. "Magic.lua")
 CM_SetProperty("MP", 30)
+-- The things Corrode has already rotted, by their ids; a new manor starts with none.
+gzaCorrodedItems = {}
 CM_SetProperty("Summon Script", sDir .. "Summon.lua")
 -- What each order means to MinionAI.lua, for the minions tab to show.
 CM_SetProperty("Orders Help", "Standing Orders", "the minion does whatever the standing orders say.")

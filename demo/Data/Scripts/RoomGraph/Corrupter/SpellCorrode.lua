@@ -2,7 +2,8 @@
 -- Rust takes the edge off a blade and the give out of leather: the bonus is gone, and
 -- the item's Examine says so. A chest's lock rots through and the chest falls open.
 -- Herbs and silver do not rot, so they are not offered. The rot costs 2 MP and spends
--- the traveller's turn; without the MP the cast says so and spends nothing.
+-- the traveller's turn; without the MP the cast says so and spends nothing, and so it
+-- does on gear the rot has already taken.
 local iCall = math.floor(tonumber(LM_GetScriptArgument(0)))
 local iCost = 2
 -- What rust takes from each gear the manor holds: the bonus, its Examine line and new words.
@@ -26,13 +27,18 @@ elseif (iCall == 3) then
         ML_WriteToConsole("Corrode needs " .. iCost .. " MP, and you have " .. iMP .. ".")
         return
     end
+    if (gzaCorrodedItems == nil) then gzaCorrodedItems = {} end
     local bActed = false
     Magic_PushTarget()
         -- An item answers to type 21, a chest to 22.
         local sName = nil
         if (RO_GetType() == 21) then sName = InventoryItem_GetProperty("Name") end
-        if (sName ~= nil and zaGear[sName] ~= nil) then
+        if (sName ~= nil and zaGear[sName] ~= nil and gzaCorrodedItems[RO_GetID()] == true) then
+            ML_WriteToConsole("The " .. sName .. " is already rotted through; Corrode would do nothing. (No MP spent, " ..
+                              iMP .. " MP left)")
+        elseif (sName ~= nil and zaGear[sName] ~= nil) then
             local zGear = zaGear[sName]
+            gzaCorrodedItems[RO_GetID()] = true
             InventoryItem_SetProperty(zGear[1], 0)
             InventoryItem_SetProperty("Description", zGear[3])
             ML_WriteToConsole("Rust and rot spread over the " .. sName .. ". (" .. zGear[2] .. " +0, -" .. iCost .. " MP, " ..
