@@ -241,8 +241,28 @@ void AdventureCombatUI::RenderPointerHover()
         BirchBitmap::DrawRectFill(pRgt - cxBar, pTop, pRgt, pBot, cxHoverColor);
         KestrelColor::ClearMixer();
     };
+    // An empty cell takes no outline: there is nothing under the pointer to choose. At
+    // the top level Retreat, Surrender and a combat item fill their cells; elsewhere an
+    // entry of the list on show that the member's state does not hide.
     const int tCell = CommandCellAt(tX, tY);
+    bool tHoldsCommand = false;
     if (tCell >= 0) {
+        AdventureCombatEntity* rMember = rHead->rEntity;
+        const bool tTopLevel = mSubmenuStack->GetListSize() == 0;
+        if (tTopLevel && (tCell == cxCellRetreat || tCell == cxCellSurrender)) {
+            tHoldsCommand = true;
+        } else if (tTopLevel && (tCell == cxCellItemA || tCell == cxCellItemB)) {
+            const AdventureItem* rItem = tCell == cxCellItemA ? rMember->GetItemA() : rMember->GetItemB();
+            tHoldsCommand = rItem && rItem->GetCombatAction();
+        } else if (BirchLinkedList* rList = GetListOnShow(rMember)) {
+            const char* rState = rMember->GetInternalState();
+            for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry && !tHoldsCommand; rEntry = rEntry->rNext) {
+                const AdventureCombatActionCategory* rEntryValue = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+                tHoldsCommand = rEntryValue && rEntryValue->GetGridCell() == tCell && !rEntryValue->IsHiddenInState(rState);
+            }
+        }
+    }
+    if (tHoldsCommand) {
         // The cell's box is the one the grid cursor covers.
         const float tLft = 258.0f + 63.0f * static_cast<float>(tCell % 5);
         const float tTop = 562.0f + 61.0f * static_cast<float>(tCell / 5);

@@ -168,4 +168,52 @@ TEST_F(SampleCombatClicks, ThePointerRestingOnACellOrACardOutlinesIt)
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
+// In either of Zev's forms, each of the fifteen cells is either drawn with a command's
+// art, and the pointer resting on it outlines it, or it is empty panel, and the pointer on
+// it outlines nothing: no blank square stands in the grid as if it held a command.
+class SampleCombatGridCells : public SampleCombatClicks, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SampleCombatGridCells, OnlyCellsDrawnWithACommandTakeThePointersOutline)
+{
+    const bool tGolem = GetParam();
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight(tGolem ? "LM_ExecuteScript('Data/Adventure/Campfire/Forms/Zev_Golem.lua', 'Loaded')" : nullptr));
+    MakeTheFoesLast();
+    AdventureCombatEntity* rZev = ZevUp();
+    ASSERT_NE(rZev, nullptr);
+    if (tGolem) {
+        ASSERT_STREQ(rZev->GetForm(), "Golem");
+    }
+    Tick(30);
+    int tDrawn = 0;
+    for (int tCell = 0; tCell < 15; tCell++) {
+        SCOPED_TRACE(tCell);
+        ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+        Tick();
+        const ktest::CanvasReadback tPlain([&] { Combat()->Render(); });
+        const float tLft = CellX(tCell) - 30.0f, tTop = CellY(tCell) - 30.0f;
+        const std::vector<uint8_t> tInside = tPlain.Region(tLft + 6.0f, tTop + 6.0f, tLft + 50.0f, tTop + 50.0f);
+        size_t tArt = 0;
+        for (size_t i = 0; i + 2 < tInside.size(); i += 3) {
+            if (std::abs(tInside[i] - 17) + std::abs(tInside[i + 1] - 17) + std::abs(tInside[i + 2] - 35) > 30) tArt++;
+        }
+        const bool tHasArt = tArt * 3 > tInside.size() / 4;
+        if (tHasArt) tDrawn++;
+        ControlManager::Fetch()->SetMouseCoordsByCanvas(static_cast<int>(CellX(tCell)), static_cast<int>(CellY(tCell)), 0);
+        Tick();
+        const ktest::CanvasReadback tHovered([&] { Combat()->Render(); });
+        const size_t tInk = OutlineInk(tHovered).size();
+        if (tHasArt) EXPECT_GT(tInk, 100u) << "the pointer on a drawn command outlines nothing";
+        else EXPECT_LT(tInk, 10u) << "the pointer on an empty cell outlines it as if it held a command";
+    }
+    EXPECT_GE(tDrawn, 5) << "the grid shows too few commands";
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ZevsForms, SampleCombatGridCells, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& pInfo) { return pInfo.param ? "Golem" : "Human"; });
+
 } // namespace

@@ -289,7 +289,7 @@ TEST_F(SampleCampfireFeedback, TheFormWornNowShowsNoChangeAndTheFigureWalksInIt)
         const char* mFigure;  // the frames his field figure walks with then
         bool mTakeGolem;      // the Golem is chosen afterwards
     };
-    const Case cxCases[] = { { "Human", "Zev", true }, { "Golem", "MossGolem", false } };
+    const Case cxCases[] = { { "Human", "Zev", true }, { "Golem", "ZevGolem", false } };
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
@@ -391,6 +391,47 @@ TEST_F(SampleCampfireFeedback, TheFormWornNowShowsNoChangeAndTheFigureWalksInIt)
         EXPECT_EQ(rThere[i] == nullptr, rBack[i] == nullptr) << i;
         if (rThere[i]) {
             EXPECT_NE(rThere[i], rBack[i]) << i;
+        }
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// Zev in the Golem's shape walks with frames of his own: in every facing and step his
+// figure differs plainly from the wild Moss Golem's that roam the same meadow, so the
+// player tells him from the foe standing next to him.
+TEST_F(SampleCampfireFeedback, ZevsGolemFigureIsToldApartFromTheWildGolems)
+{
+    ASSERT_NE(SitAtTheCampfire(), nullptr);
+    ktest::StderrCapture tPlay;
+    const std::string tGolem =
+        std::string(DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath")) + "/Campfire/Forms/Zev_Golem.lua";
+    LuaManager::Fetch()->ExecuteLuaFile(tGolem.c_str(), 1, "S", "Loaded");
+    RootObject* rZev = EntityManager::Fetch()->GetEntity("Zev");
+    ASSERT_TRUE(rZev && rZev->IsOfType(TilemapActor::cxTypeCode));
+    const char* const cxFacings[4] = { "North", "East", "South", "West" };
+    for (int tFacing : { 0, 2, 4, 6 }) {
+        for (int tStep = 0; tStep < 4; tStep++) {
+            const std::string tWildPath =
+                std::string("Root/Images/Sprites/MossGolem/") + cxFacings[tFacing / 2] + "|" + std::to_string(tStep);
+            SCOPED_TRACE(tWildPath);
+            BirchBitmap* rOwn = static_cast<TilemapActor*>(rZev)->GetMoveImage(tFacing, tStep);
+            BirchBitmap* rWild = static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry(tWildPath.c_str()));
+            ASSERT_TRUE(rOwn && rWild);
+            const CanvasReadback tShot([&] {
+                rOwn->DrawScaled(100.0f, 100.0f, 4.0f, 4.0f);
+                rWild->DrawScaled(400.0f, 100.0f, 4.0f, 4.0f);
+            });
+            const std::vector<uint8_t> tOwnPixels = tShot.Region(100.0f, 100.0f, 228.0f, 228.0f);
+            const std::vector<uint8_t> tWildPixels = tShot.Region(400.0f, 100.0f, 528.0f, 228.0f);
+            ASSERT_EQ(tOwnPixels.size(), tWildPixels.size());
+            size_t tDiffering = 0;
+            for (size_t i = 0; i + 2 < tOwnPixels.size(); i += 3) {
+                const int tGap = std::abs(tOwnPixels[i] - tWildPixels[i]) + std::abs(tOwnPixels[i + 1] - tWildPixels[i + 1]) +
+                                 std::abs(tOwnPixels[i + 2] - tWildPixels[i + 2]);
+                if (tGap > 90) tDiffering++;
+            }
+            // A dozen of the 32 x 32 art's pixels at least (each sixteen on the canvas here).
+            EXPECT_GT(tDiffering, 16u * 12u) << "Zev's Golem figure looks like the wild golem's";
         }
     }
     ExpectNoTrouble(tPlay);

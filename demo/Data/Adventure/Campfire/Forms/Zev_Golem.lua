@@ -19,7 +19,7 @@ AC_PushPartyMember("Zev")
     LM_ExecuteScript("Data/Scripts/Combat/Party/Abilities/Zev.lua", "Form", "Golem")
 DL_PopActiveObject()
 -- His figure on the field takes the form too.
-LM_ExecuteScript("Data/Adventure/Campfire/Forms/ZevFigure.lua", "MossGolem")
+LM_ExecuteScript("Data/Adventure/Campfire/Forms/ZevFigure.lua", "ZevGolem")
 if (bLoaded) then return end
 WD_SetProperty("Show")
 WD_SetProperty("Append", "Moss and stone close over Zev. He stands as a Golem now, slow and hard to hurt, and fights with Slam, Harden and Crush.")
