@@ -67,8 +67,9 @@ TEST_F(SampleCombatText, AFledPartyThatStaysWhereItFledIsNotCaughtAgain)
 }
 
 // The golem the party fled from goes back to its post rather than standing where the fight
-// was, and stands in the party's way while it goes: a party that follows it walks up to it,
-// not through it, and no new fight opens.
+// was, and stands in the party's way while it goes: a party that follows it while it holds
+// off walks up to it, not through it, and no new fight opens. (Once the hold has run out,
+// walking into it fights it again: SampleRetreatApart.)
 TEST_F(SampleCombatText, AFledFromGolemWalksBackAndThePartyCannotWalkThroughIt)
 {
     ktest::StderrCapture tPrinted;
@@ -84,9 +85,10 @@ TEST_F(SampleCombatText, AFledFromGolemWalksBackAndThePartyCannotWalkThroughIt)
     ASSERT_FALSE(InCombat());
     EXPECT_GT(std::hypot(rGolem->GetWorldX() - tFledX, rGolem->GetWorldY() - tFledY), 6.0f) << "the golem stood where the fight was";
 
-    // Now after it, step by step into its box from wherever the party stands.
+    // Now after it, step by step into its box from wherever the party stands, for as long
+    // as it holds off.
     float tClosest = 100.0f;
-    for (int i = 0; i < 300 && !InCombat(); i++) {
+    for (int i = 0; i < TilemapActor::cxRetreatHoldOffTicks - 120 - 2 && !InCombat(); i++) {
         const float tDX = rGolem->GetWorldX() - rLeader->GetWorldX();
         const float tDY = rGolem->GetWorldY() - rLeader->GetWorldY();
         tClosest = std::min(tClosest, std::max(std::fabs(tDX), std::fabs(tDY)));
