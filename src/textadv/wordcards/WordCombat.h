@@ -186,6 +186,7 @@ public:
     static constexpr const char* cxPileName = "Draw pile";
     static constexpr const char* cxShieldsName = "Shields";
     static constexpr const char* cxChargeName = "Charge";
+    static constexpr const char* cxAceName = "Ace";
     // The element index of an element byte, or -1 for a byte outside the table.
     static int GetElementIndex(uint8_t pElements);
     // Seconds per draw of the active-time meter with this many cards in hand.

@@ -249,6 +249,9 @@ void DrawPartName(BirchFont* pFont, float pX, float pY, int pFlags, const char* 
 constexpr float cxBreakdownTop = 56.0f;
 // The ace's recharge label stands just above its pie (centre 718, radius 32).
 constexpr float cxRechargeLabelTop = 662.0f;
+// The ace's name stands over its gold frame's top (651), charged or not, above the
+// recharge label.
+constexpr float cxAceNameFoot = 649.0f;
 
 // The shuffle label's top: just above the shuffle pie (centre 593, radius 64).
 static float ShuffleLabelTop(float pTextHeight)
@@ -345,7 +348,7 @@ void WordCombat::Render()
         const float tWord = rFont ? static_cast<float>(rFont->GetTextWidth(mAceCard->GetDisplayString())) : 0.0f;
         const float tHalf = std::max(30.0f, tWord / 2.0f) + 2.0f;
         float tLft = std::min(tCard.mLft, tCard.mXCenter - tHalf);
-        float tTop = tCard.mTop;
+        float tTop = std::min(tCard.mTop, rFont ? cxAceNameFoot - static_cast<float>(rFont->GetTextHeight()) : tCard.mTop);
         float tRgt = std::max(tCard.mRgt, tCard.mXCenter + tHalf);
         float tBot = tCard.mYCenter + 62.0f;
         if (mAceCharge >= cxAceCharged && mResources.rBtnAce) {
@@ -478,6 +481,10 @@ void WordCombat::RenderAce(float pAlpha)
         for (int i = 0; i < cxSlots; i++) tInSentence = tInSentence || rSentence[i] == mAceCard;
         DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, tInSentence ? "Ace in play" : "Recharging",
                        pAlpha);
+    }
+    if (mAceCard && mResources.rCardsFont) {
+        DrawPartName(mResources.rCardsFont, 95.0f, cxAceNameFoot - static_cast<float>(mResources.rCardsFont->GetTextHeight()),
+                     8, cxAceName, pAlpha);
     }
     if (mAceCard) {
         mAceCard->Render(tBlocked, false, tBlocked ? pAlpha * 0.5f : pAlpha, pAlpha);

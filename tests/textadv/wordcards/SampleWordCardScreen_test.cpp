@@ -2609,8 +2609,8 @@ TEST_F(SampleWordCardScreen, TheFireNoticeReadsAsTheTallysLine)
 
 namespace {
 
-// The potion, the draw pile, the shields' row and each wisp's charge bar carry their
-// names on the fight itself, each name's grey letters clear of every card, button,
+// The ace, the potion, the draw pile, the shields' row and each wisp's charge bar carry
+// their names on the fight itself from its first frame, each name's grey letters clear of every card, button,
 // token, bar and line of numbers.
 TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
 {
@@ -2622,7 +2622,9 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
     BirchBitmap* rCharge = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/AttackBarFrame");
     BirchBitmap* rHeart = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Bar_Heart");
     BirchBitmap* rOrbit = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Bar_ShieldOrbit");
-    ASSERT_TRUE(rFont && rShield && rCharge && rHeart && rOrbit);
+    BirchBitmap* rAceFrame = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Btn_Ace");
+    ASSERT_TRUE(rFont && rShield && rCharge && rHeart && rOrbit && rAceFrame);
+    ASSERT_NE(rCombat->GetAceCard(), nullptr);
     ASSERT_GT(rCombat->GetPotions(), 0);
     ASSERT_GT(rCombat->GetShields()->GetListSize(), 0);
     ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 0);
@@ -2639,6 +2641,10 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
         }
     }
     if (rCombat->GetAceCard()) tAdd(rCombat->GetAceCard()->GetDimensions());
+    const Box tAceFrame{ static_cast<float>(rAceFrame->GetXOffset()), static_cast<float>(rAceFrame->GetYOffset()),
+                         static_cast<float>(rAceFrame->GetXOffset() + rAceFrame->GetWidth()),
+                         static_cast<float>(rAceFrame->GetYOffset() + rAceFrame->GetHeight()) };
+    tOthers.push_back(tAceFrame);
     for (const TwoDimensionReal* rButton : { &WordCombat::GetPotionButton(), &WordCombat::GetDrawButton(),
                                              &WordCombat::GetShuffleButton() }) {
         tAdd(*rButton);
@@ -2678,6 +2684,8 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
         Box mSearch;
     };
     std::vector<Part> tParts;
+    const float tAceMid = (tAceFrame.mLft + tAceFrame.mRgt) / 2.0f;
+    tParts.push_back({ WordCombat::cxAceName, { tAceMid - 60.0f, tAceFrame.mTop - 40.0f, tAceMid + 60.0f, tAceFrame.mTop } });
     const TwoDimensionReal& rPotion = WordCombat::GetPotionButton();
     tParts.push_back({ WordCombat::cxPotionName, { rPotion.mXCenter - 60.0f, rPotion.mTop - 40.0f, rPotion.mXCenter + 60.0f, rPotion.mTop } });
     float tPileRgt = 0.0f;
