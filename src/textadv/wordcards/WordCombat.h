@@ -288,6 +288,8 @@ private:
     void RenderBreakdown(float pAlpha);
     void RenderAce(float pAlpha);
     void RenderButtons(float pAlpha);
+    float ComputeShuffleHintScale() const;
+    void ComputeRightButtonsBox(float& rLft, float& rTop, float& rRgt, float& rBot) const;
 
     int mCombatResolution = 0;
     int mShakeTimer = 0;

@@ -374,7 +374,10 @@ void WordCombat::Render()
         const TwoDimensionReal& rShuffle = GetShuffleButton();
         BirchBitmap* rHint = mResources.rBtnShuffleHighlight;
         const float tLevel = static_cast<float>(mHintLevel) / static_cast<float>(cxHintMax);
-        const float tScale = 1.0f + 0.15f * tLevel;
+        const float tScale = ComputeShuffleHintScale();
+        float tLft, tTop, tRgt, tBot;
+        ComputeRightButtonsBox(tLft, tTop, tRgt, tBot);
+        const ShakeWithin tShake(mShakeX, mShakeY, tLft, tTop, tRgt, tBot);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha * tLevel);
         glPushMatrix();
         glTranslatef(rShuffle.mXCenter, rShuffle.mYCenter, 0.0f);
@@ -442,7 +445,11 @@ void WordCombat::Render()
     // 17: shuffling.
     if (mIsShuffling) {
         const float tShuffled = static_cast<float>(mShuffleTick) / static_cast<float>(std::max(1, mShuffleLength));
+        // Over a dark round with a light rim, as the ace's charge is: a loose white
+        // wedge over the empty hand would not read as the shuffle's progress.
+        DrawPieTrack(683.0f, 593.0f, 64.0f, tAlpha, false);
         DrawPie(683.0f, 593.0f, 64.0f, tShuffled, tAlpha);
+        DrawPieTrack(683.0f, 593.0f, 64.0f, tAlpha, true);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         // The word stands clear above the pie, which would otherwise paint over it.
         if (BirchFont* rFont = mResources.rHeaderFont) {
@@ -492,12 +499,64 @@ void WordCombat::RenderAce(float pAlpha)
     }
 }
 
+// The dark margin the right-hand buttons and their hint keep from the canvas' edges: a
+// frame flush with the edge reads as cut.
+constexpr float cxEdgeMargin = 2.0f;
+
+// The hint swells with its level, but only as far as its frame stays on the canvas
+// round the shuffle button, which stands close to the canvas' corner.
+float WordCombat::ComputeShuffleHintScale() const
+{
+    const BirchBitmap* rHint = mResources.rBtnShuffleHighlight;
+    const float tWanted = 1.0f + 0.15f * static_cast<float>(mHintLevel) / static_cast<float>(cxHintMax);
+    if (!rHint || TrueWidth(rHint) <= 0.0f || TrueHeight(rHint) <= 0.0f) return tWanted;
+    const TwoDimensionReal& rShuffle = GetShuffleButton();
+    const float tRoom = std::min((1366.0f - cxEdgeMargin - rShuffle.mXCenter) / (TrueWidth(rHint) / 2.0f),
+                                 (768.0f - cxEdgeMargin - rShuffle.mYCenter) / (TrueHeight(rHint) / 2.0f));
+    return std::max(1.0f, std::min(tWanted, tRoom));
+}
+
+// The Draw and Shuffle buttons and the hint round the latter shake as one, only as far
+// as keeps all of them whole on the canvas.
+void WordCombat::ComputeRightButtonsBox(float& rLft, float& rTop, float& rRgt, float& rBot) const
+{
+    const TwoDimensionReal& rDraw = GetDrawButton();
+    const TwoDimensionReal& rShuffle = GetShuffleButton();
+    rLft = std::min(rDraw.mLft, rShuffle.mLft);
+    rTop = std::min(rDraw.mTop, rShuffle.mTop);
+    rRgt = std::max(rDraw.mRgt, rShuffle.mRgt);
+    rBot = std::max(rDraw.mBot, rShuffle.mBot);
+    for (const BirchBitmap* rButton : { mResources.rBtnDraw, mResources.rBtnShuffle }) {
+        if (!rButton) continue;
+        rLft = std::min(rLft, static_cast<float>(rButton->GetXOffset()));
+        rTop = std::min(rTop, static_cast<float>(rButton->GetYOffset()));
+        rRgt = std::max(rRgt, static_cast<float>(rButton->GetXOffset() + rButton->GetWidth()));
+        rBot = std::max(rBot, static_cast<float>(rButton->GetYOffset() + rButton->GetHeight()));
+    }
+    if (mHintLevel > 0 && mResources.rBtnShuffleHighlight) {
+        const float tScale = ComputeShuffleHintScale();
+        const float tHalfW = TrueWidth(mResources.rBtnShuffleHighlight) * tScale / 2.0f;
+        const float tHalfH = TrueHeight(mResources.rBtnShuffleHighlight) * tScale / 2.0f;
+        rLft = std::min(rLft, rShuffle.mXCenter - tHalfW);
+        rTop = std::min(rTop, rShuffle.mYCenter - tHalfH);
+        rRgt = std::max(rRgt, rShuffle.mXCenter + tHalfW);
+        rBot = std::max(rBot, rShuffle.mYCenter + tHalfH);
+    }
+    rRgt += cxEdgeMargin;
+    rBot += cxEdgeMargin;
+}
+
 void WordCombat::RenderButtons(float pAlpha)
 {
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    float tBoxLft, tBoxTop, tBoxRgt, tBoxBot;
+    ComputeRightButtonsBox(tBoxLft, tBoxTop, tBoxRgt, tBoxBot);
     if (mIsTurnMode) {
         if (mDrawPile->GetListSize() > 0 && mHand->GetListSize() < mMaxHandSize) {
-            DrawPlaced(mResources.rBtnDraw);
+            {
+                const ShakeWithin tShake(mShakeX, mShakeY, tBoxLft, tBoxTop, tBoxRgt, tBoxBot);
+                DrawPlaced(mResources.rBtnDraw);
+            }
             if (mFreeDraws > 0 && mResources.rCardsFont) {
                 // Flush with the button's right edge, which stands close to the canvas'
                 // own: the line shakes only as far as keeps its last letter on the canvas.
@@ -519,7 +578,10 @@ void WordCombat::RenderButtons(float pAlpha)
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         }
     }
-    DrawPlaced(mResources.rBtnShuffle);
+    {
+        const ShakeWithin tShake(mShakeX, mShakeY, tBoxLft, tBoxTop, tBoxRgt, tBoxBot);
+        DrawPlaced(mResources.rBtnShuffle);
+    }
     DrawPlaced(mResources.rBtnSurrender);
     if (mPotions > 0) {
         DrawPlaced(mResources.rBtnPotion);

@@ -812,7 +812,8 @@ TEST_F(SampleWordCardScreen, TheWaterNoticeLeavesTheBreakdownReadable)
 
 // With the draw pile nearly spent the shuffle hint turns and swells around the SHUFFLE
 // button; the button's face and its word stay whole over the turn: no pixel of the
-// yellow frame within it.
+// yellow frame within it, and none on the canvas' last column or row, where a frame
+// run past the edge would be cut.
 TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
 {
     srand(5);
@@ -825,6 +826,7 @@ TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
     const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
     int tWorst = 0;
     int tYellowAround = 0;
+    int tOnEdge = 0;
     for (int tFrame = 0; tFrame < 12; tFrame++) {
         ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
         int tYellow = 0;
@@ -832,6 +834,7 @@ TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
             for (int x = static_cast<int>(rShuffle.mLft) - 40; x < 1366; x++) {
                 const ktest::RGB tAt = tReader.At(x, y);
                 if (!(tAt.r > 170 && tAt.g > 150 && tAt.b < 110)) continue;
+                tOnEdge += x == 1365 || y == 767 ? 1 : 0;
                 if (rShuffle.IsPointWithin(static_cast<float>(x), static_cast<float>(y))) tYellow++;
                 else tYellowAround++;
             }
@@ -841,6 +844,35 @@ TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
     }
     EXPECT_GT(tYellowAround, 0) << "no hint drawn";
     EXPECT_EQ(tWorst, 0) << "the hint covers the button";
+    EXPECT_EQ(tOnEdge, 0) << "the hint runs past the canvas' edge";
+}
+
+// While the deck shuffles, its pie fills a dark round with a light rim, as the ace's
+// charge does: the rim shows where the pie has not come yet, over a dark track.
+TEST_F(SampleWordCardScreen, TheShufflePieFillsARimmedRound)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+    ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
+    Ticks(3);
+    ASSERT_TRUE(rCombat->IsShuffling());
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const auto tLightNear = [&tReader](int pX, int pY) {
+        for (int y = pY - 2; y <= pY + 2; y++) {
+            for (int x = pX - 2; x <= pX + 2; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200) return true;
+            }
+        }
+        return false;
+    };
+    // The rim (centre 683, 593, radius 64) at the top, left and upper left.
+    const int cxRim[][2] = { { 683, 530 }, { 620, 593 }, { 638, 548 } };
+    for (const auto& rPoint : cxRim) EXPECT_TRUE(tLightNear(rPoint[0], rPoint[1])) << rPoint[0] << ", " << rPoint[1];
+    // Inside, where the pie has not come: the dark track, not light.
+    EXPECT_FALSE(tLightNear(660, 570));
 }
 
 // Every card of the opening hand wears its whole face over its box with its word on it,
@@ -2784,6 +2816,49 @@ TEST_F(SampleWordCardScreen, TheFreeDrawsLineStaysOnTheCanvasAtAnyShake)
         tRight = true;
         EXPECT_EQ(tInk(1365, 1366), 0) << "the line's last letter runs into the canvas' edge";
         EXPECT_GE(tInk(1210, 1366), tStill * 98 / 100) << "the line is cut by the canvas' edge";
+    }
+    EXPECT_TRUE(tRight) << "no blow shook the fight far to the right";
+}
+
+// Shaken far to the right by a blow, the Draw and Shuffle buttons keep their right
+// edges on the canvas: as much of them shows as when the fight stands still.
+TEST_F(SampleWordCardScreen, TheDrawAndShuffleButtonsStayWholeAtAnyShake)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 0);
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+    const auto tInk = [&rDraw, &rShuffle](int pLft) {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tLight = 0;
+        for (int y = static_cast<int>(rDraw.mTop) - 2; y < static_cast<int>(rShuffle.mBot) + 2; y++) {
+            for (int x = pLft; x < 1366; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tLight += std::min({ p.r, p.g, p.b }) > 60 ? std::min({ p.r, p.g, p.b }) : 0;
+            }
+        }
+        return tLight;
+    };
+    ASSERT_EQ(rCombat->GetShakeTimer(), 0);
+    const int tStill = tInk(static_cast<int>(rDraw.mLft) - 4);
+    ASSERT_GT(tStill, 100 * 255) << "no buttons drawn";
+
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    bool tRight = false;
+    for (int t = 0; t < 600 && !tRight; t++) {
+        if (rCombat->GetShakeTimer() <= 1) {
+            rEmber->mChosenAttack = 0;
+            rEmber->mWindUpLeft = 0;
+            rEmber->mStrikeTick = rEmber->mStrikeLength - 1;
+        }
+        Tick();
+        if (rCombat->GetShakeX() < 13.0f || std::fabs(rCombat->GetShakeY()) > 2.0f) continue;
+        SCOPED_TRACE("shaken right " + std::to_string(rCombat->GetShakeX()));
+        tRight = true;
+        EXPECT_EQ(tInk(1365), 0) << "the buttons run into the canvas' edge";
+        EXPECT_GE(tInk(static_cast<int>(rDraw.mLft) - 4), tStill * 98 / 100) << "the buttons are cut by the canvas' edge";
     }
     EXPECT_TRUE(tRight) << "no blow shook the fight far to the right";
 }
