@@ -454,7 +454,9 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
                                 "red amount beside the first wisp's charge bar is the time you gave the wisps",
                                 "+15 to place or draw, +30 to act, +120 to shuffle", "a green one is time that water or earth took back",
                                 // Taking a word back from the line is two clicks.
-                                "Click a word on the line to choose it (blue frame), and again to take it back." }) {
+                                "Click a word on the line to choose it (blue frame), and again to take it back;",
+                                // A connector comes back at one click, with what it joins.
+                                "'and' or 'of' comes back at one click." }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
