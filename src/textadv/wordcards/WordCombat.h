@@ -187,6 +187,8 @@ public:
     static constexpr const char* cxShieldsName = "Shields";
     static constexpr const char* cxChargeName = "Charge";
     static constexpr const char* cxAceName = "Ace";
+    // The distance between neighbouring shields' centres in their row.
+    static constexpr float cxShieldSpacing = 30.0f;
     // The element index of an element byte, or -1 for a byte outside the table.
     static int GetElementIndex(uint8_t pElements);
     // Seconds per draw of the active-time meter with this many cards in hand.

@@ -608,7 +608,22 @@ void WordCombat::RenderBreakdown(float pAlpha)
         const float tX = ComputeBreakdownX(tLine, mBreakdownTick);
         const float tY = cxBreakdownTop + 20.0f * static_cast<float>(tLine);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha * tShown);
-        if (rPack->rIcon) rPack->rIcon->DrawScaled(tX, tY, 0.2f, 0.2f);
+        if (rPack->rIcon) {
+            // A light edge round each swatch: death's dark grey would vanish on black.
+            const float tW = TrueWidth(rPack->rIcon) * 0.2f;
+            const float tH = TrueHeight(rPack->rIcon) * 0.2f;
+            glDisable(GL_TEXTURE_2D);
+            KestrelColor::SetMixer(0.7f, 0.7f, 0.7f, pAlpha * tShown);
+            glBegin(GL_QUADS);
+            glVertex2f(tX - 1.0f, tY - 1.0f);
+            glVertex2f(tX + tW + 1.0f, tY - 1.0f);
+            glVertex2f(tX + tW + 1.0f, tY + tH + 1.0f);
+            glVertex2f(tX - 1.0f, tY + tH + 1.0f);
+            glEnd();
+            glEnable(GL_TEXTURE_2D);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha * tShown);
+            rPack->rIcon->DrawScaled(tX, tY, 0.2f, 0.2f);
+        }
         if (rFont) rFont->DrawText(tX + 30.0f, tY, 0, 1.0f, rPack->mText);
     }
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
@@ -776,15 +791,19 @@ void WordCombat::RenderUIObjects(float pAlpha)
     if (rOrbit) {
         const float tOrbitW = TrueWidth(rOrbit);
         const float tOrbitH = TrueHeight(rOrbit);
+        const float tRadius = std::max(0.0f, cxShieldSpacing / 2.0f - std::max(tOrbitW, tOrbitH) / 2.0f - 1.0f);
         for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
+            // The marks circle within the shield's own room in the row, spread evenly
+            // round it: on a wider circle they would cross the next shield and the
+            // hand's frames above, and bunched they would hide one another.
             float tAngle = 0.261795f + 0.034906f * static_cast<float>(rToken->mAge);
             for (int tIndex = 1; tIndex <= 5; tIndex++) {
                 if (!(rToken->mElements & (1 << (tIndex - 1)))) continue;
                 mElementColors[tIndex].SetAsMixerAlpha(pAlpha);
-                rOrbit->Draw(rToken->mX - tShieldW / 2.0f + (tShieldW - tOrbitW) / 2.0f + cosf(tAngle) * 20.0f,
-                             rToken->mY - tShieldH / 2.0f + (tShieldH - tOrbitH) / 2.0f + sinf(tAngle) * 20.0f);
-                tAngle += 0.261795f;
+                rOrbit->Draw(rToken->mX - tShieldW / 2.0f + (tShieldW - tOrbitW) / 2.0f + cosf(tAngle) * tRadius,
+                             rToken->mY - tShieldH / 2.0f + (tShieldH - tOrbitH) / 2.0f + sinf(tAngle) * tRadius);
+                tAngle += 2.0f * cxPi / 5.0f;
             }
         }
     }
