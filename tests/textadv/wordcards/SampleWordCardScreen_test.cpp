@@ -1668,7 +1668,7 @@ TEST_F(SampleWordCardScreen, AGuardsWordLineTellsTheMarksItsShieldsShow)
           [](const ktest::RGB& p) { return p.b > 200 && p.b > p.r + 80 && p.b > p.g + 40; } },
         { WordCombat::cxLife, ": one life shield", 1,
           [](const ktest::RGB& p) { return p.r > 200 && p.b > 200 && p.g < 170; } },
-        { WordCombat::cxDeath, ": death adds nothing to a defence", 0, [](const ktest::RGB&) { return false; } },
+        { WordCombat::cxDeath, ": death adds nothing to a defense", 0, [](const ktest::RGB&) { return false; } },
     };
     const auto Guard = [](const WordCard* pCard) {
         return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
