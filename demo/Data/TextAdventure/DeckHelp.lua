@@ -25,7 +25,7 @@ local zPages = {
     [34] = { "Attack, Defend and Shield Bonuses", {
         "Bonuses come from what you carry and how far you have come.",
         "Attack Bonus: added to the damage of every attack.",
-        "Defend Bonus: added to the shields of every defence.",
+        "Defend Bonus: added to the shields of every defense.",
         "Starting Shields: the shields you hold as a fight begins.",
         "Length Bonus: one more for each word past the first." } },
 }
@@ -52,21 +52,21 @@ local zEffects = {
         "+1 Earth Shields." },
     Life = {
         "In an attack, life stuns the wisp it hits for a while.",
-        "In a defence, one shield carries life: it stops a whole blow, even",
+        "In a defense, one shield carries life: it stops a whole blow, even",
         "one that pierces shields, when the other shields cannot stop it." },
     Death = {
         "In an attack, death adds half the damage again (+50%).",
-        "It adds nothing to a defence." },
+        "It adds nothing to a defense." },
 }
 for iElement, sElement in pairs(zElements) do
     local sLower = string.lower(sElement)
     local zLines = {
-        sElement .. " cards add their element to an attack or a defence.",
+        sElement .. " cards add their element to an attack or a defense.",
         "Enemies weak to " .. sLower .. " take more damage from them.",
         "Two or more " .. sLower .. " cards in one sentence make a set, worth +1 for",
         "each " .. sLower .. " card past the first: three of them show",
         "+2 " .. sElement .. " Set (3 cards) in the tally of a blow.",
-        "In a defence, each " .. sLower .. " card past the first gives one more " .. sLower .. " shield." }
+        "In a defense, each " .. sLower .. " card past the first gives one more " .. sLower .. " shield." }
     for _, sLine in ipairs(zEffects[sElement]) do zLines[#zLines + 1] = sLine end
     zPages[iElement] = { sElement .. " Cards", zLines }
 end

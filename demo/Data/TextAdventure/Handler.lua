@@ -74,7 +74,7 @@ elseif (sCommand == "help") then
     TL_SetProperty("Append", "Commands: look; n or north; s or south; e or east; w or west; up; down; wait; think; " ..
                    "fight for a typing duel; cards or quick cards " ..
                    "for a word-card fight; deck to choose your cards; map; save; restart to go back to the title; " ..
-                   "quit to leave the game; help for this list.")
+                   "quit for the main menu; help for this list.")
 elseif (sCommand == "save") then
     TL_Save(sSavePath)
     if (TL_Exists(sSavePath)) then

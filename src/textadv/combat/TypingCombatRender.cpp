@@ -411,6 +411,11 @@ void TypingCombat::RenderClosingTitle(float pAlpha)
     if (!rFont) return;
     const float tScale = rTitleFont ? 1.0f : 4.0f;
     const float tMiddle = 250.0f + static_cast<float>(rHeader ? rHeader->GetTextHeight() : rFont->GetTextHeight() / 4) / 2.0f;
-    const float tY = tMiddle - static_cast<float>(rFont->GetTextHeight()) / 2.0f;
+    float tY = tMiddle - static_cast<float>(rFont->GetTextHeight()) / 2.0f;
+    // Its foot keeps clear of the player's portrait below it.
+    if (rPlayerPortrait) {
+        const float tPortraitTop = cxCentreY - static_cast<float>(rPlayerPortrait->GetTrueHeight()) / 2.0f;
+        tY = std::min(tY, tPortraitTop - 6.0f - static_cast<float>(rFont->GetTextHeight()) * tScale);
+    }
     rFont->DrawText(tVictory ? 180.0f : 190.0f, tY, 0, tScale, tText.c_str());
 }

@@ -74,7 +74,8 @@ WordCombat::WordCombat()
     // Water's mark is blue like its cards and its icon, apart from wind's green.
     mElementColors[2] = KestrelColor::MapRGBI(60, 150, 255);
     mElementColors[3] = KestrelColor::MapRGBI(76, 165, 38);
-    mElementColors[4] = KestrelColor::MapRGBI(211, 70, 0);
+    // Earth's mark is brown like its cards, apart from fire's orange.
+    mElementColors[4] = KestrelColor::MapRGBI(160, 105, 50);
     mElementColors[5] = KestrelColor::MapRGBI(255, 124, 255);
     mElementColors[6] = KestrelColor::MapRGBI(32, 32, 32);
 

@@ -186,6 +186,9 @@ public:
     static constexpr const char* cxPileName = "Draw pile";
     static constexpr const char* cxShieldsName = "Shields";
     static constexpr const char* cxChargeName = "Charge";
+    static constexpr const char* cxAceName = "Ace";
+    // The distance between neighbouring shields' centres in their row.
+    static constexpr float cxShieldSpacing = 30.0f;
     // The element index of an element byte, or -1 for a byte outside the table.
     static int GetElementIndex(uint8_t pElements);
     // Seconds per draw of the active-time meter with this many cards in hand.
@@ -287,6 +290,8 @@ private:
     void RenderBreakdown(float pAlpha);
     void RenderAce(float pAlpha);
     void RenderButtons(float pAlpha);
+    float ComputeShuffleHintScale() const;
+    void ComputeRightButtonsBox(float& rLft, float& rTop, float& rRgt, float& rBot) const;
 
     int mCombatResolution = 0;
     int mShakeTimer = 0;

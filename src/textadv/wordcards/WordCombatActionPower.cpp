@@ -119,7 +119,7 @@ int WordCombat::ComputeActionPower(bool pCommit)
                 // shows its mark, but only the first carries life, and death marks none
                 // and does nothing for a guard.
                 if (tIndex == 5) RegisterSentencePack("%s: one life shield", rIcon, rCard->GetDisplayString());
-                else if (tIndex == 6) RegisterSentencePack("%s: death adds nothing to a defence", rIcon, rCard->GetDisplayString());
+                else if (tIndex == 6) RegisterSentencePack("%s: death adds nothing to a defense", rIcon, rCard->GetDisplayString());
                 else if (tIndex > 0) RegisterSentencePack("%s: %s shields", rIcon, rCard->GetDisplayString(), cxElementNames[tIndex]);
                 else RegisterSentencePack("%s", rIcon, rCard->GetDisplayString());
             } else if (tIndex < 0) {

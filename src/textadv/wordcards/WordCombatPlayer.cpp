@@ -219,7 +219,7 @@ void WordCombat::UpdateUIObjects()
 void WordCombat::PositionShields()
 {
     if (!mResourcesReady) return;
-    PlaceInRow(mShields, mResources.rBarShield, 30.0f, 665.0f);
+    PlaceInRow(mShields, mResources.rBarShield, cxShieldSpacing, 665.0f);
 }
 
 void WordCombat::PositionHearts()

@@ -249,6 +249,9 @@ void DrawPartName(BirchFont* pFont, float pX, float pY, int pFlags, const char* 
 constexpr float cxBreakdownTop = 56.0f;
 // The ace's recharge label stands just above its pie (centre 718, radius 32).
 constexpr float cxRechargeLabelTop = 662.0f;
+// The ace's name stands over its gold frame's top (651), charged or not, above the
+// recharge label.
+constexpr float cxAceNameFoot = 649.0f;
 
 // The shuffle label's top: just above the shuffle pie (centre 593, radius 64).
 static float ShuffleLabelTop(float pTextHeight)
@@ -345,7 +348,7 @@ void WordCombat::Render()
         const float tWord = rFont ? static_cast<float>(rFont->GetTextWidth(mAceCard->GetDisplayString())) : 0.0f;
         const float tHalf = std::max(30.0f, tWord / 2.0f) + 2.0f;
         float tLft = std::min(tCard.mLft, tCard.mXCenter - tHalf);
-        float tTop = tCard.mTop;
+        float tTop = std::min(tCard.mTop, rFont ? cxAceNameFoot - static_cast<float>(rFont->GetTextHeight()) : tCard.mTop);
         float tRgt = std::max(tCard.mRgt, tCard.mXCenter + tHalf);
         float tBot = tCard.mYCenter + 62.0f;
         if (mAceCharge >= cxAceCharged && mResources.rBtnAce) {
@@ -371,7 +374,10 @@ void WordCombat::Render()
         const TwoDimensionReal& rShuffle = GetShuffleButton();
         BirchBitmap* rHint = mResources.rBtnShuffleHighlight;
         const float tLevel = static_cast<float>(mHintLevel) / static_cast<float>(cxHintMax);
-        const float tScale = 1.0f + 0.15f * tLevel;
+        const float tScale = ComputeShuffleHintScale();
+        float tLft, tTop, tRgt, tBot;
+        ComputeRightButtonsBox(tLft, tTop, tRgt, tBot);
+        const ShakeWithin tShake(mShakeX, mShakeY, tLft, tTop, tRgt, tBot);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha * tLevel);
         glPushMatrix();
         glTranslatef(rShuffle.mXCenter, rShuffle.mYCenter, 0.0f);
@@ -439,7 +445,11 @@ void WordCombat::Render()
     // 17: shuffling.
     if (mIsShuffling) {
         const float tShuffled = static_cast<float>(mShuffleTick) / static_cast<float>(std::max(1, mShuffleLength));
+        // Over a dark round with a light rim, as the ace's charge is: a loose white
+        // wedge over the empty hand would not read as the shuffle's progress.
+        DrawPieTrack(683.0f, 593.0f, 64.0f, tAlpha, false);
         DrawPie(683.0f, 593.0f, 64.0f, tShuffled, tAlpha);
+        DrawPieTrack(683.0f, 593.0f, 64.0f, tAlpha, true);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         // The word stands clear above the pie, which would otherwise paint over it.
         if (BirchFont* rFont = mResources.rHeaderFont) {
@@ -479,18 +489,74 @@ void WordCombat::RenderAce(float pAlpha)
         DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, tInSentence ? "Ace in play" : "Recharging",
                        pAlpha);
     }
+    if (mAceCard && mResources.rCardsFont) {
+        DrawPartName(mResources.rCardsFont, 95.0f, cxAceNameFoot - static_cast<float>(mResources.rCardsFont->GetTextHeight()),
+                     8, cxAceName, pAlpha);
+    }
     if (mAceCard) {
         mAceCard->Render(tBlocked, false, tBlocked ? pAlpha * 0.5f : pAlpha, pAlpha);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     }
 }
 
+// The dark margin the right-hand buttons and their hint keep from the canvas' edges: a
+// frame flush with the edge reads as cut.
+constexpr float cxEdgeMargin = 2.0f;
+
+// The hint swells with its level, but only as far as its frame stays on the canvas
+// round the shuffle button, which stands close to the canvas' corner.
+float WordCombat::ComputeShuffleHintScale() const
+{
+    const BirchBitmap* rHint = mResources.rBtnShuffleHighlight;
+    const float tWanted = 1.0f + 0.15f * static_cast<float>(mHintLevel) / static_cast<float>(cxHintMax);
+    if (!rHint || TrueWidth(rHint) <= 0.0f || TrueHeight(rHint) <= 0.0f) return tWanted;
+    const TwoDimensionReal& rShuffle = GetShuffleButton();
+    const float tRoom = std::min((1366.0f - cxEdgeMargin - rShuffle.mXCenter) / (TrueWidth(rHint) / 2.0f),
+                                 (768.0f - cxEdgeMargin - rShuffle.mYCenter) / (TrueHeight(rHint) / 2.0f));
+    return std::max(1.0f, std::min(tWanted, tRoom));
+}
+
+// The Draw and Shuffle buttons and the hint round the latter shake as one, only as far
+// as keeps all of them whole on the canvas.
+void WordCombat::ComputeRightButtonsBox(float& rLft, float& rTop, float& rRgt, float& rBot) const
+{
+    const TwoDimensionReal& rDraw = GetDrawButton();
+    const TwoDimensionReal& rShuffle = GetShuffleButton();
+    rLft = std::min(rDraw.mLft, rShuffle.mLft);
+    rTop = std::min(rDraw.mTop, rShuffle.mTop);
+    rRgt = std::max(rDraw.mRgt, rShuffle.mRgt);
+    rBot = std::max(rDraw.mBot, rShuffle.mBot);
+    for (const BirchBitmap* rButton : { mResources.rBtnDraw, mResources.rBtnShuffle }) {
+        if (!rButton) continue;
+        rLft = std::min(rLft, static_cast<float>(rButton->GetXOffset()));
+        rTop = std::min(rTop, static_cast<float>(rButton->GetYOffset()));
+        rRgt = std::max(rRgt, static_cast<float>(rButton->GetXOffset() + rButton->GetWidth()));
+        rBot = std::max(rBot, static_cast<float>(rButton->GetYOffset() + rButton->GetHeight()));
+    }
+    if (mHintLevel > 0 && mResources.rBtnShuffleHighlight) {
+        const float tScale = ComputeShuffleHintScale();
+        const float tHalfW = TrueWidth(mResources.rBtnShuffleHighlight) * tScale / 2.0f;
+        const float tHalfH = TrueHeight(mResources.rBtnShuffleHighlight) * tScale / 2.0f;
+        rLft = std::min(rLft, rShuffle.mXCenter - tHalfW);
+        rTop = std::min(rTop, rShuffle.mYCenter - tHalfH);
+        rRgt = std::max(rRgt, rShuffle.mXCenter + tHalfW);
+        rBot = std::max(rBot, rShuffle.mYCenter + tHalfH);
+    }
+    rRgt += cxEdgeMargin;
+    rBot += cxEdgeMargin;
+}
+
 void WordCombat::RenderButtons(float pAlpha)
 {
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    float tBoxLft, tBoxTop, tBoxRgt, tBoxBot;
+    ComputeRightButtonsBox(tBoxLft, tBoxTop, tBoxRgt, tBoxBot);
     if (mIsTurnMode) {
         if (mDrawPile->GetListSize() > 0 && mHand->GetListSize() < mMaxHandSize) {
-            DrawPlaced(mResources.rBtnDraw);
+            {
+                const ShakeWithin tShake(mShakeX, mShakeY, tBoxLft, tBoxTop, tBoxRgt, tBoxBot);
+                DrawPlaced(mResources.rBtnDraw);
+            }
             if (mFreeDraws > 0 && mResources.rCardsFont) {
                 // Flush with the button's right edge, which stands close to the canvas'
                 // own: the line shakes only as far as keeps its last letter on the canvas.
@@ -512,7 +578,10 @@ void WordCombat::RenderButtons(float pAlpha)
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         }
     }
-    DrawPlaced(mResources.rBtnShuffle);
+    {
+        const ShakeWithin tShake(mShakeX, mShakeY, tBoxLft, tBoxTop, tBoxRgt, tBoxBot);
+        DrawPlaced(mResources.rBtnShuffle);
+    }
     DrawPlaced(mResources.rBtnSurrender);
     if (mPotions > 0) {
         DrawPlaced(mResources.rBtnPotion);
@@ -539,7 +608,22 @@ void WordCombat::RenderBreakdown(float pAlpha)
         const float tX = ComputeBreakdownX(tLine, mBreakdownTick);
         const float tY = cxBreakdownTop + 20.0f * static_cast<float>(tLine);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha * tShown);
-        if (rPack->rIcon) rPack->rIcon->DrawScaled(tX, tY, 0.2f, 0.2f);
+        if (rPack->rIcon) {
+            // A light edge round each swatch: death's dark grey would vanish on black.
+            const float tW = TrueWidth(rPack->rIcon) * 0.2f;
+            const float tH = TrueHeight(rPack->rIcon) * 0.2f;
+            glDisable(GL_TEXTURE_2D);
+            KestrelColor::SetMixer(0.7f, 0.7f, 0.7f, pAlpha * tShown);
+            glBegin(GL_QUADS);
+            glVertex2f(tX - 1.0f, tY - 1.0f);
+            glVertex2f(tX + tW + 1.0f, tY - 1.0f);
+            glVertex2f(tX + tW + 1.0f, tY + tH + 1.0f);
+            glVertex2f(tX - 1.0f, tY + tH + 1.0f);
+            glEnd();
+            glEnable(GL_TEXTURE_2D);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha * tShown);
+            rPack->rIcon->DrawScaled(tX, tY, 0.2f, 0.2f);
+        }
         if (rFont) rFont->DrawText(tX + 30.0f, tY, 0, 1.0f, rPack->mText);
     }
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
@@ -707,15 +791,19 @@ void WordCombat::RenderUIObjects(float pAlpha)
     if (rOrbit) {
         const float tOrbitW = TrueWidth(rOrbit);
         const float tOrbitH = TrueHeight(rOrbit);
+        const float tRadius = std::max(0.0f, cxShieldSpacing / 2.0f - std::max(tOrbitW, tOrbitH) / 2.0f - 1.0f);
         for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
+            // The marks circle within the shield's own room in the row, spread evenly
+            // round it: on a wider circle they would cross the next shield and the
+            // hand's frames above, and bunched they would hide one another.
             float tAngle = 0.261795f + 0.034906f * static_cast<float>(rToken->mAge);
             for (int tIndex = 1; tIndex <= 5; tIndex++) {
                 if (!(rToken->mElements & (1 << (tIndex - 1)))) continue;
                 mElementColors[tIndex].SetAsMixerAlpha(pAlpha);
-                rOrbit->Draw(rToken->mX - tShieldW / 2.0f + (tShieldW - tOrbitW) / 2.0f + cosf(tAngle) * 20.0f,
-                             rToken->mY - tShieldH / 2.0f + (tShieldH - tOrbitH) / 2.0f + sinf(tAngle) * 20.0f);
-                tAngle += 0.261795f;
+                rOrbit->Draw(rToken->mX - tShieldW / 2.0f + (tShieldW - tOrbitW) / 2.0f + cosf(tAngle) * tRadius,
+                             rToken->mY - tShieldH / 2.0f + (tShieldH - tOrbitH) / 2.0f + sinf(tAngle) * tRadius);
+                tAngle += 2.0f * cxPi / 5.0f;
             }
         }
     }

@@ -507,6 +507,30 @@ TEST_F(SampleTypingDuel, EachFoeIsNamedUnderItsHitPoints)
     }
 }
 
+// "VICTORY!" stands whole above the player's portrait: its lowest white row ends above
+// the portrait's top.
+TEST_F(SampleTypingDuel, TheVictoryKeepsClearOfThePortrait)
+{
+    TypingCombat* rCombat = OpenTheDuel(true);
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_NE(rCombat->GetPlayerPortrait(), nullptr);
+    rCombat->GetEnemies()->ClearList();
+    for (int t = 0; t < 60; t++) Tick();
+    ASSERT_EQ(rCombat->GetCombatState(), TypingCombat::cxStateVictory);
+    const int tPortraitTop =
+        static_cast<int>(TypingCombat::cxCentreY - static_cast<float>(rCombat->GetPlayerPortrait()->GetTrueHeight()) / 2.0f);
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    int tLowest = -1;
+    for (int y = 150; y < 420; y++) {
+        for (int x = 150; x < 1000; x++) {
+            const ktest::RGB p = tFrame.At(x, y);
+            if (std::min({ p.r, p.g, p.b }) >= 235) tLowest = y;
+        }
+    }
+    ASSERT_GE(tLowest, 0) << "no title drawn";
+    EXPECT_LT(tLowest, tPortraitTop - 1) << "the title runs onto the portrait";
+}
+
 // "VICTORY!" is drawn in solid strokes: its letters' soft edge is a pixel wide, with no
 // grey stripes running beside or through the strokes as in a small face scaled up.
 TEST_F(SampleTypingDuel, TheVictoryIsDrawnInSolidStrokes)

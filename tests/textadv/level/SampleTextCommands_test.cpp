@@ -145,6 +145,8 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
     for (const CommandCase& rCase : cxCases) {
         EXPECT_TRUE(NamesWord(tHelp, rCase.mCommand)) << rCase.mCommand << " in " << tHelp;
     }
+    // Quitting goes back to the main menu, as its question says, and the help says so.
+    EXPECT_NE(tHelp.find("quit for the main menu"), std::string::npos) << tHelp;
 
     for (const CommandCase& rCase : cxCases) {
         SCOPED_TRACE(rCase.mCommand);

@@ -258,7 +258,7 @@ TEST_F(SampleDeckEditor, AnElementsPageNamesWhatTheFightShowsOfIt)
         { 26, { "+3 Free Draws" } },
         { 27, { "+5 Earth", "Slowdown", "+1 Earth Shields" } },
         { 28, { "stuns", "one shield carries life", "pierces shields" } },
-        { 29, { "+50%", "nothing to a defence" } },
+        { 29, { "+50%", "nothing to a defense" } },
     };
     for (const auto& rPage : cxPages) {
         SCOPED_TRACE(rPage.mButton);

@@ -21,7 +21,9 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -454,7 +456,9 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
                                 "red amount beside the first wisp's charge bar is the time you gave the wisps",
                                 "+15 to place or draw, +30 to act, +120 to shuffle", "a green one is time that water or earth took back",
                                 // Taking a word back from the line is two clicks.
-                                "Click a word on the line to choose it (blue frame), and again to take it back." }) {
+                                "Click a word on the line to choose it (blue frame), and again to take it back;",
+                                // A connector comes back at one click, with what it joins.
+                                "'and' or 'of' comes back at one click." }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
@@ -812,7 +816,8 @@ TEST_F(SampleWordCardScreen, TheWaterNoticeLeavesTheBreakdownReadable)
 
 // With the draw pile nearly spent the shuffle hint turns and swells around the SHUFFLE
 // button; the button's face and its word stay whole over the turn: no pixel of the
-// yellow frame within it.
+// yellow frame within it, and none on the canvas' last column or row, where a frame
+// run past the edge would be cut.
 TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
 {
     srand(5);
@@ -825,6 +830,7 @@ TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
     const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
     int tWorst = 0;
     int tYellowAround = 0;
+    int tOnEdge = 0;
     for (int tFrame = 0; tFrame < 12; tFrame++) {
         ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
         int tYellow = 0;
@@ -832,6 +838,7 @@ TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
             for (int x = static_cast<int>(rShuffle.mLft) - 40; x < 1366; x++) {
                 const ktest::RGB tAt = tReader.At(x, y);
                 if (!(tAt.r > 170 && tAt.g > 150 && tAt.b < 110)) continue;
+                tOnEdge += x == 1365 || y == 767 ? 1 : 0;
                 if (rShuffle.IsPointWithin(static_cast<float>(x), static_cast<float>(y))) tYellow++;
                 else tYellowAround++;
             }
@@ -841,6 +848,35 @@ TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
     }
     EXPECT_GT(tYellowAround, 0) << "no hint drawn";
     EXPECT_EQ(tWorst, 0) << "the hint covers the button";
+    EXPECT_EQ(tOnEdge, 0) << "the hint runs past the canvas' edge";
+}
+
+// While the deck shuffles, its pie fills a dark round with a light rim, as the ace's
+// charge does: the rim shows where the pie has not come yet, over a dark track.
+TEST_F(SampleWordCardScreen, TheShufflePieFillsARimmedRound)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+    ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
+    Ticks(3);
+    ASSERT_TRUE(rCombat->IsShuffling());
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const auto tLightNear = [&tReader](int pX, int pY) {
+        for (int y = pY - 2; y <= pY + 2; y++) {
+            for (int x = pX - 2; x <= pX + 2; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200) return true;
+            }
+        }
+        return false;
+    };
+    // The rim (centre 683, 593, radius 64) at the top, left and upper left.
+    const int cxRim[][2] = { { 683, 530 }, { 620, 593 }, { 638, 548 } };
+    for (const auto& rPoint : cxRim) EXPECT_TRUE(tLightNear(rPoint[0], rPoint[1])) << rPoint[0] << ", " << rPoint[1];
+    // Inside, where the pie has not come: the dark track, not light.
+    EXPECT_FALSE(tLightNear(660, 570));
 }
 
 // Every card of the opening hand wears its whole face over its box with its word on it,
@@ -1548,7 +1584,7 @@ TEST_F(SampleWordCardScreen, AShieldsElementMarkIsLargeEnoughToRead)
         int mR, mG, mB;
     } cxElements[] = {
         { WordCombat::cxFire, "fire", 231, 140, 0 },   { WordCombat::cxWater, "water", 60, 150, 255 },
-        { WordCombat::cxWind, "wind", 76, 165, 38 },   { WordCombat::cxEarth, "earth", 211, 70, 0 },
+        { WordCombat::cxWind, "wind", 76, 165, 38 },   { WordCombat::cxEarth, "earth", 160, 105, 50 },
         { WordCombat::cxLife, "life", 255, 124, 255 },
     };
     for (const auto& rCase : cxElements) {
@@ -1632,7 +1668,7 @@ TEST_F(SampleWordCardScreen, AGuardsWordLineTellsTheMarksItsShieldsShow)
           [](const ktest::RGB& p) { return p.b > 200 && p.b > p.r + 80 && p.b > p.g + 40; } },
         { WordCombat::cxLife, ": one life shield", 1,
           [](const ktest::RGB& p) { return p.r > 200 && p.b > 200 && p.g < 170; } },
-        { WordCombat::cxDeath, ": death adds nothing to a defence", 0, [](const ktest::RGB&) { return false; } },
+        { WordCombat::cxDeath, ": death adds nothing to a defense", 0, [](const ktest::RGB&) { return false; } },
     };
     const auto Guard = [](const WordCard* pCard) {
         return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
@@ -1656,7 +1692,8 @@ TEST_F(SampleWordCardScreen, AGuardsWordLineTellsTheMarksItsShieldsShow)
         }
         EXPECT_NE(tLine.find(rCase.mLine), std::string::npos) << "the word's line reads \"" << tLine << "\"";
 
-        // The first mark of each shield, where its orbit has carried it now.
+        // The first mark of each shield, where its orbit has carried it now: 8 pixels from
+        // the shield's centre, which keeps the 12-pixel mark in the shield's 30-pixel room.
         ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
         int tMarked = 0;
         const int tShields = rCombat->GetShields()->GetListSize();
@@ -1664,8 +1701,8 @@ TEST_F(SampleWordCardScreen, AGuardsWordLineTellsTheMarksItsShieldsShow)
         for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const PlayerUIObject* rShield = static_cast<const PlayerUIObject*>(rEntry->rData);
             const float tAngle = 0.261795f + 0.034906f * static_cast<float>(rShield->mAge);
-            tMarked += rCase.mHue(tFrame.At(static_cast<int>(std::lround(rShield->mX + cosf(tAngle) * 20.0f)),
-                                            static_cast<int>(std::lround(rShield->mY + sinf(tAngle) * 20.0f))))
+            tMarked += rCase.mHue(tFrame.At(static_cast<int>(std::lround(rShield->mX + cosf(tAngle) * 8.0f)),
+                                            static_cast<int>(std::lround(rShield->mY + sinf(tAngle) * 8.0f))))
                            ? 1
                            : 0;
         }
@@ -2609,8 +2646,8 @@ TEST_F(SampleWordCardScreen, TheFireNoticeReadsAsTheTallysLine)
 
 namespace {
 
-// The potion, the draw pile, the shields' row and each wisp's charge bar carry their
-// names on the fight itself, each name's grey letters clear of every card, button,
+// The ace, the potion, the draw pile, the shields' row and each wisp's charge bar carry
+// their names on the fight itself from its first frame, each name's grey letters clear of every card, button,
 // token, bar and line of numbers.
 TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
 {
@@ -2622,7 +2659,9 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
     BirchBitmap* rCharge = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/AttackBarFrame");
     BirchBitmap* rHeart = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Bar_Heart");
     BirchBitmap* rOrbit = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Bar_ShieldOrbit");
-    ASSERT_TRUE(rFont && rShield && rCharge && rHeart && rOrbit);
+    BirchBitmap* rAceFrame = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Btn_Ace");
+    ASSERT_TRUE(rFont && rShield && rCharge && rHeart && rOrbit && rAceFrame);
+    ASSERT_NE(rCombat->GetAceCard(), nullptr);
     ASSERT_GT(rCombat->GetPotions(), 0);
     ASSERT_GT(rCombat->GetShields()->GetListSize(), 0);
     ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 0);
@@ -2639,6 +2678,10 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
         }
     }
     if (rCombat->GetAceCard()) tAdd(rCombat->GetAceCard()->GetDimensions());
+    const Box tAceFrame{ static_cast<float>(rAceFrame->GetXOffset()), static_cast<float>(rAceFrame->GetYOffset()),
+                         static_cast<float>(rAceFrame->GetXOffset() + rAceFrame->GetWidth()),
+                         static_cast<float>(rAceFrame->GetYOffset() + rAceFrame->GetHeight()) };
+    tOthers.push_back(tAceFrame);
     for (const TwoDimensionReal* rButton : { &WordCombat::GetPotionButton(), &WordCombat::GetDrawButton(),
                                              &WordCombat::GetShuffleButton() }) {
         tAdd(*rButton);
@@ -2678,6 +2721,8 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
         Box mSearch;
     };
     std::vector<Part> tParts;
+    const float tAceMid = (tAceFrame.mLft + tAceFrame.mRgt) / 2.0f;
+    tParts.push_back({ WordCombat::cxAceName, { tAceMid - 60.0f, tAceFrame.mTop - 40.0f, tAceMid + 60.0f, tAceFrame.mTop } });
     const TwoDimensionReal& rPotion = WordCombat::GetPotionButton();
     tParts.push_back({ WordCombat::cxPotionName, { rPotion.mXCenter - 60.0f, rPotion.mTop - 40.0f, rPotion.mXCenter + 60.0f, rPotion.mTop } });
     float tPileRgt = 0.0f;
@@ -2776,6 +2821,185 @@ TEST_F(SampleWordCardScreen, TheFreeDrawsLineStaysOnTheCanvasAtAnyShake)
         tRight = true;
         EXPECT_EQ(tInk(1365, 1366), 0) << "the line's last letter runs into the canvas' edge";
         EXPECT_GE(tInk(1210, 1366), tStill * 98 / 100) << "the line is cut by the canvas' edge";
+    }
+    EXPECT_TRUE(tRight) << "no blow shook the fight far to the right";
+}
+
+// The marks round a shield take the colours of their element's cards: each mark's colour
+// lies nearer its own card's face than any other element card's. Alone or all five
+// together, they stay in their shield's own room in the row, clear of its neighbours,
+// of the hand above and of the hearts below.
+TEST_F(SampleWordCardScreen, ShieldMarksWearTheirCardsColoursWithinTheirShieldsRoom)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    while (rCombat->GetShields()->GetListSize() < 3) rCombat->AddShields(1);
+    Ticks(40);
+    for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<PlayerUIObject*>(rEntry->rData)->mElements = 0;
+    }
+    PlayerUIObject* rMiddle = static_cast<PlayerUIObject*>(rCombat->GetShields()->GetElementBySlot(1));
+    ASSERT_NE(rMiddle, nullptr);
+
+    // Each element card's face colour, read from its plain top.
+    struct Element
+    {
+        uint8_t mBit;
+        const char* mCard;
+    };
+    const Element cxElements[] = { { WordCombat::cxFire, "Card_Fire" },   { WordCombat::cxWater, "Card_Water" },
+                                   { WordCombat::cxWind, "Card_Wind" },   { WordCombat::cxEarth, "Card_Earth" },
+                                   { WordCombat::cxLife, "Card_Life" },   { WordCombat::cxDeath, "Card_Death" } };
+    std::vector<ktest::RGB> tFaces;
+    for (const Element& rElement : cxElements) {
+        BirchBitmap* rCard = mLibrary->GetBitmap((std::string("Root/Images/Thornhouse/Combat/") + rElement.mCard).c_str());
+        ASSERT_NE(rCard, nullptr) << rElement.mCard;
+        ktest::PieceReader tFace([rCard]() {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+            rCard->Draw(0.0f, 0.0f);
+            KestrelColor::ClearMixer();
+        });
+        tFaces.push_back(tFace.At(10, 10));
+    }
+    const auto tDistance = [](const ktest::RGB& pA, const ktest::RGB& pB) {
+        return (pA.r - pB.r) * (pA.r - pB.r) + (pA.g - pB.g) * (pA.g - pB.g) + (pA.b - pB.b) * (pA.b - pB.b);
+    };
+
+    const int cxLft = static_cast<int>(rMiddle->mX - WordCombat::cxShieldSpacing / 2.0f);
+    const int cxRgt = static_cast<int>(rMiddle->mX + WordCombat::cxShieldSpacing / 2.0f);
+    ktest::PieceReader tPlain([]() { TextLevel::Fetch()->Render(); });
+    ReadRows(tPlain, 600, 768);
+    // What the marks change, with the shield carrying the given elements.
+    const auto tMarks = [&](uint8_t pElements, InkBox& rBox, std::vector<ktest::RGB>& rColours) {
+        rMiddle->mElements = pElements;
+        ktest::PieceReader tMarked([]() { TextLevel::Fetch()->Render(); });
+        ReadRows(tMarked, 600, 768);
+        rMiddle->mElements = 0;
+        for (int y = 600; y < 768; y++) {
+            for (int x = cxLft - 60; x < cxRgt + 60; x++) {
+                const ktest::RGB a = tMarked.At(x, y);
+                const ktest::RGB b = tPlain.At(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 30) continue;
+                rBox.mLft = std::min(rBox.mLft, x);
+                rBox.mRgt = std::max(rBox.mRgt, x);
+                rBox.mTop = std::min(rBox.mTop, y);
+                rBox.mBot = std::max(rBox.mBot, y);
+                if (std::max({ a.r, a.g, a.b }) > 80) rColours.push_back(a);
+            }
+        }
+    };
+    const auto tInRoom = [&](const InkBox& pBox) {
+        EXPECT_GE(pBox.mLft, cxLft) << "a mark crosses into the shield on the left";
+        EXPECT_LE(pBox.mRgt, cxRgt) << "a mark crosses into the shield on the right";
+        EXPECT_GE(pBox.mTop, static_cast<int>(rMiddle->mY) - 16) << "a mark reaches up towards the hand";
+        EXPECT_LT(pBox.mBot, 710) << "a mark reaches the hearts";
+    };
+    for (size_t i = 0; i + 1 < sizeof(cxElements) / sizeof(cxElements[0]); i++) {
+        SCOPED_TRACE(cxElements[i].mCard);
+        InkBox tBox;
+        std::vector<ktest::RGB> tColours;
+        tMarks(cxElements[i].mBit, tBox, tColours);
+        ASSERT_GT(tColours.size(), 20u) << "no mark drawn";
+        tInRoom(tBox);
+        // The mark's face: its most common light colour.
+        std::map<std::tuple<int, int, int>, int> tCounts;
+        for (const ktest::RGB& p : tColours) tCounts[std::make_tuple(p.r, p.g, p.b)]++;
+        const auto tMost = std::max_element(tCounts.begin(), tCounts.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+        const ktest::RGB tFace{ std::get<0>(tMost->first), std::get<1>(tMost->first), std::get<2>(tMost->first) };
+        size_t tNearest = 0;
+        for (size_t k = 1; k < tFaces.size(); k++) {
+            if (tDistance(tFace, tFaces[k]) < tDistance(tFace, tFaces[tNearest])) tNearest = k;
+        }
+        EXPECT_EQ(cxElements[tNearest].mCard, std::string(cxElements[i].mCard))
+            << "the mark's colour " << tFace.r << "," << tFace.g << "," << tFace.b;
+    }
+    SCOPED_TRACE("all five marks");
+    InkBox tAll;
+    std::vector<ktest::RGB> tColours;
+    tMarks(0x1F, tAll, tColours);
+    tInRoom(tAll);
+}
+
+// A tally line's swatch is edged in light grey, so death's dark swatch shows on the
+// black canvas as plainly as the others.
+TEST_F(SampleWordCardScreen, TheDeathSwatchInTheTallyShows)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto Death = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxDeath;
+    };
+    DealUntil(rCombat, { Death, IsStrike });
+    ASSERT_TRUE(PlaceCard(rCombat, Death)) << "death";
+    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
+    ClickAct();
+    Ticks(150);
+    BirchBitmap* rDeathIcon = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Icon_Death");
+    ASSERT_NE(rDeathIcon, nullptr);
+    int tLine = -1;
+    int k = 0;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
+        if (static_cast<const SentencePack*>(rEntry->rData)->rIcon == rDeathIcon && tLine < 0) tLine = k;
+    }
+    ASSERT_GE(tLine, 0) << "no death line in the tally";
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    // Round the swatch, left of the line's words.
+    const int tTop = 56 + 20 * tLine;
+    const int tH = static_cast<int>(static_cast<float>(rDeathIcon->GetTrueHeight()) * 0.2f);
+    int tLight = 0;
+    for (int y = tTop - 3; y < tTop + tH + 3; y++) {
+        for (int x = 5; x < 38; x++) {
+            const ktest::RGB p = tReader.At(x, y);
+            tLight += std::min({ p.r, p.g, p.b }) > 110 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tLight, 2 * tH) << "the swatch does not stand out from the black canvas";
+}
+
+// Shaken far to the right by a blow, the Draw and Shuffle buttons keep their right
+// edges on the canvas: as much of them shows as when the fight stands still.
+TEST_F(SampleWordCardScreen, TheDrawAndShuffleButtonsStayWholeAtAnyShake)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 0);
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+    const auto tInk = [&rDraw, &rShuffle](int pLft) {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tLight = 0;
+        for (int y = static_cast<int>(rDraw.mTop) - 2; y < static_cast<int>(rShuffle.mBot) + 2; y++) {
+            for (int x = pLft; x < 1366; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tLight += std::min({ p.r, p.g, p.b }) > 60 ? std::min({ p.r, p.g, p.b }) : 0;
+            }
+        }
+        return tLight;
+    };
+    ASSERT_EQ(rCombat->GetShakeTimer(), 0);
+    const int tStill = tInk(static_cast<int>(rDraw.mLft) - 4);
+    ASSERT_GT(tStill, 100 * 255) << "no buttons drawn";
+
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    bool tRight = false;
+    for (int t = 0; t < 600 && !tRight; t++) {
+        if (rCombat->GetShakeTimer() <= 1) {
+            rEmber->mChosenAttack = 0;
+            rEmber->mWindUpLeft = 0;
+            rEmber->mStrikeTick = rEmber->mStrikeLength - 1;
+        }
+        Tick();
+        if (rCombat->GetShakeX() < 13.0f || std::fabs(rCombat->GetShakeY()) > 2.0f) continue;
+        SCOPED_TRACE("shaken right " + std::to_string(rCombat->GetShakeX()));
+        tRight = true;
+        EXPECT_EQ(tInk(1365), 0) << "the buttons run into the canvas' edge";
+        EXPECT_GE(tInk(static_cast<int>(rDraw.mLft) - 4), tStill * 98 / 100) << "the buttons are cut by the canvas' edge";
     }
     EXPECT_TRUE(tRight) << "no blow shook the fight far to the right";
 }

@@ -149,11 +149,13 @@ TEST_F(WordCombatDraw, AShieldOfEveryElementShowsFiveOrbits)
     ASSERT_FLOAT_EQ(rShield->mX, 676.0f);
     ASSERT_FLOAT_EQ(rShield->mY, 673.0f);
     EXPECT_TRUE(Near(676, 673, 0, 0, 255));
-    const int cxColours[6][3] = { { 231, 140, 0 }, { 60, 150, 255 }, { 76, 165, 38 }, { 211, 70, 0 }, { 255, 124, 255 }, { 0, 0, 0 } };
-    for (int k = 0; k < 6; k++) {
-        const float tAngle = 0.261795f + 0.034906f * static_cast<float>(rShield->mAge) + 0.261795f * static_cast<float>(k);
-        const int tX = static_cast<int>(std::lround(676.0f + cosf(tAngle) * 20.0f));
-        const int tY = static_cast<int>(std::lround(673.0f + sinf(tAngle) * 20.0f));
+    // Spread evenly round the shield, 12 pixels from its centre: the 4-pixel marks stay
+    // in the shield's 30-pixel room, a pixel to spare. Death has no mark.
+    const int cxColours[5][3] = { { 231, 140, 0 }, { 60, 150, 255 }, { 76, 165, 38 }, { 160, 105, 50 }, { 255, 124, 255 } };
+    for (int k = 0; k < 5; k++) {
+        const float tAngle = 0.261795f + 0.034906f * static_cast<float>(rShield->mAge) + 1.256637f * static_cast<float>(k);
+        const int tX = static_cast<int>(std::lround(676.0f + cosf(tAngle) * 12.0f));
+        const int tY = static_cast<int>(std::lround(673.0f + sinf(tAngle) * 12.0f));
         EXPECT_TRUE(Near(tX, tY, cxColours[k][0], cxColours[k][1], cxColours[k][2])) << "orbit " << k;
     }
 }

@@ -31,9 +31,11 @@ if ((tonumber(gzTextVar.iPotions) or 1) < 1) then
     sPotion = "You carry no potion for this fight."
 end
 TL_SetProperty("Append", "Bottom left, in a gold frame, is your ace: a strong wind card you place like any word. " ..
-               "Once used, a white round fills while it recharges, and then it comes back. " .. sPotion ..
-               -- A word on the line is taken back in two clicks; the first only marks it.
-               " Click a word on the line to choose it (blue frame), and again to take it back.")
+               "Once used, it recharges as a white round fills. " .. sPotion ..
+               -- A word on the line is taken back in two clicks; the first only marks it. A
+               -- connector has nothing to swap with: one click takes it back with what it joins.
+               " Click a word on the line to choose it (blue frame), and again to take it back; " ..
+               "'and' or 'of' comes back at one click.")
 if (bActive) then
     TL_SetProperty("Append", "Quick cards: the wisps never wait, and cards come to your hand by themselves.")
 else
