@@ -86,6 +86,9 @@ const HintCase cxHintCases[] = {
     // new-file button.
     { "SaveGrid", true, { SDL_SCANCODE_DOWN }, 1, { "Arrows: choose    Return: save", "Backspace: back to the campfire" },
       { 8.0f, 76.0f, 460.0f, 176.0f } },
+    // The save note's keyboard, from the grid's "Create New Savefile": as the password's.
+    { "SaveNote", true, { SDL_SCANCODE_DOWN }, 2,
+      { "Type the note, or click its keys", "Return: done    Escape: cancel    Backspace: undo" }, cxWholeCanvas },
     { "TransformCharacters", true, { SDL_SCANCODE_LEFT }, 1,
       { "Arrows: choose a character", "Return: their forms    Backspace: back to the campfire" }, cxWholeCanvas },
     { "TransformForms", true, { SDL_SCANCODE_LEFT }, 2,

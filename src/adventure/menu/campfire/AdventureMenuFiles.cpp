@@ -536,6 +536,11 @@ void AdventureMenu::RenderFileSelection()
 
     if (mIsEnteringNote && mStringEntry) {
         mStringEntry->Render();
+        // Under the keyboard's box, as the password box has them: the keys as bound.
+        const std::string tKeys = std::string(ControlManager::KeyLabel("Enter")) + ": done    " +
+                                  ControlManager::KeyLabel("Escape") + ": cancel    " +
+                                  ControlManager::KeyLabel("Backspace") + ": undo";
+        adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Type the note, or click its keys", tKeys });
     } else if (rMainFont) {
         rMainFont->DrawText(10.0f, 10.0f, 0, 1.0f, "F1: Edit Note");
         rMainFont->DrawText(10.0f, 30.0f, 0, 1.0f, "F2: Cycle Sorting Types");
