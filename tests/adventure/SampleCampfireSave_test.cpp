@@ -604,6 +604,57 @@ TEST_F(SampleCampfireSave, ASaveKeepsACombatSettingAsTheOptionsCancelLeftIt)
     EXPECT_FALSE(AdventureCombatUI::Fetch()->IsLeftTurnOrder()) << "the load turned the setting back on";
 }
 
+// "Auto-hasten Dialogue", "Ambient Light Boost" and the doctor bag as the player left
+// them: a game saved with them changed loads with them so, and the sample's own save,
+// which holds none of them, loads with them as a new game has them and not as the game
+// played just before had them.
+TEST_F(SampleCampfireSave, ALoadTakesTheSavesOwnHastenLightAndDoctorBagNotTheLastGames)
+{
+    // The light boost is kept for the whole run; the next test starts without it.
+    struct BoostGuard
+    {
+        float mWas = AdventureLevel::xLightBoost;
+        ~BoostGuard() { AdventureLevel::xLightBoost = mWas; }
+    } tBoostGuard;
+    ASSERT_TRUE(NewGame());
+    ASSERT_NE(Level(), nullptr);
+    AdventureMenu* rMenu = Level()->GetMenu();
+    rMenu->HandleOptionChange(3, false);
+    for (int i = 0; i < 5; i++) rMenu->HandleOptionChange(6, false);
+    AdventureInventory::Fetch()->SetDoctorBagCharges(149);
+    AdventureInventory::Fetch()->SetDoctorBagPotency(1.25f);
+    ASSERT_TRUE(WorldDialogue::Fetch()->IsAutoHastening());
+    const float tBoost = AdventureLevel::GetLightBoost();
+    ASSERT_GT(tBoost, 0.0f);
+    std::string tSave;
+    SaveAtTheFireAndEnd(tSave);
+    if (HasFatalFailure()) return;
+
+    const struct
+    {
+        std::string mSave;
+        bool mHasten;
+        float mBoost;
+        int mCharges;
+        float mPotency;
+    } cxCases[] = {
+        { (mGame / "Saves" / "File00.blf").string(), false, 0.0f, 150, 1.0f },
+        { tSave, true, tBoost, 149, 1.25f },
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mSave);
+        LoadFromTheTitle(rCase.mSave);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(Level(), nullptr);
+        EXPECT_EQ(WorldDialogue::Fetch()->IsAutoHastening(), rCase.mHasten);
+        EXPECT_NEAR(AdventureLevel::GetLightBoost(), rCase.mBoost, 0.001f);
+        EXPECT_EQ(AdventureInventory::Fetch()->GetDoctorBagCharges(), rCase.mCharges);
+        EXPECT_EQ(AdventureInventory::Fetch()->GetDoctorBagChargesMax(), 150);
+        EXPECT_NEAR(AdventureInventory::Fetch()->GetDoctorBagPotency(), rCase.mPotency, 0.001f);
+        ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
+    }
+}
+
 } // namespace
 
 // The browser's card of a save made on the meadow names the place as the player knows it.

@@ -88,3 +88,14 @@ VM_SetVar("Root/Variables/System/Special/iAutoUseDoctorBag", "N", 0.0)
 VM_SetVar("Root/Variables/System/Special/iLeftHandedTurnOrder", "N", 0.0)
 VM_SetVar("Root/Variables/System/Special/iIsTouristMode", "N", 0.0)
 VM_SetVar("Root/Variables/System/Special/iMemoryCursor", "N", 1.0)
+-- "Auto-hasten Dialogue" and "Ambient Light Boost" go the same way, as does the doctor
+-- bag (the save writes how it stands); a new game starts them as a fresh one has them,
+-- and a save that lacks them loads with these.
+VM_SetVar("Root/Variables/System/Special/iAutoHastenDialogue", "N", 0.0)
+VM_SetVar("Root/Variables/System/Special/fAmbientLightBoost", "N", 0.0)
+AdInv_SetProperty("Doctor Bag Charges Max", 150)
+AdInv_SetProperty("Doctor Bag Charges", 150)
+AdInv_SetProperty("Doctor Bag Potency", 1.0)
+VM_SetVar("Root/Variables/System/Special/iDoctorBagChargesMax", "N", 150)
+VM_SetVar("Root/Variables/System/Special/iDoctorBagCharges", "N", 150)
+VM_SetVar("Root/Variables/System/Special/fDoctorBagPotency", "N", 1.0)

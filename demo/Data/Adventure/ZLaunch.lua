@@ -30,6 +30,11 @@ if (sSave ~= nil) then
     AC_SetProperty("Left Turn Order", VM_GetVar("Root/Variables/System/Special/iLeftHandedTurnOrder", "N") ~= 0.0)
     AC_SetProperty("Tourist Mode", VM_GetVar("Root/Variables/System/Special/iIsTouristMode", "N") ~= 0.0)
     AC_SetProperty("Memory Cursor", VM_GetVar("Root/Variables/System/Special/iMemoryCursor", "N") ~= 0.0)
+    WD_SetProperty("Set AutoHasten", VM_GetVar("Root/Variables/System/Special/iAutoHastenDialogue", "N") ~= 0.0)
+    AL_SetProperty("Ambient Light Boost", VM_GetVar("Root/Variables/System/Special/fAmbientLightBoost", "N"))
+    AdInv_SetProperty("Doctor Bag Charges Max", VM_GetVar("Root/Variables/System/Special/iDoctorBagChargesMax", "N"))
+    AdInv_SetProperty("Doctor Bag Charges", VM_GetVar("Root/Variables/System/Special/iDoctorBagCharges", "N"))
+    AdInv_SetProperty("Doctor Bag Potency", VM_GetVar("Root/Variables/System/Special/fDoctorBagPotency", "N"))
     io.stderr:write("ZLaunch.lua: load " .. sSave .. (bStarted and "\n" or " failed\n"))
 else
     io.stderr:write("ZLaunch.lua: new game\n")

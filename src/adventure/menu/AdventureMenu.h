@@ -677,6 +677,9 @@ private:
     int32_t mSocketSlotCursor = 0;
     int32_t mSocketGemCursor = -1;
     int32_t mSocketScrollOffset = 0;
+    // Set by a "Remove Gem" refused on an empty setting, until the cursor moves: the note
+    // then says what to do instead.
+    bool mSocketRemoveRefused = false;
 
     // --- Status screen ---
     int32_t mStatusMemberIndex = 0;

@@ -375,9 +375,25 @@ void AdventureMenu::RenderEquipKeyHint()
     const std::string tActivate = ControlManager::KeyLabel("Activate");
     const std::string tCancel = ControlManager::KeyLabel("Cancel");
     if (mIsChoosingEquipment) {
-        DrawKeyHintAt(mRes.rFontCampfireMain,
-                      { tUpDown + ": choose what to wear", tActivate + ": wear it    " + tCancel + ": back to the slots" },
-                      cxKeyHintLeft, cxKeyHintTop);
+        // The list may hold nothing to wear: a weapon's offers only its gem settings, and
+        // Z does what the highlighted entry says.
+        bool tHasWearable = false;
+        for (int i = 0; i < mEquippableList->GetListSize(); i++) {
+            const void* rEntry = mEquippableList->GetElementBySlot(i);
+            if (rEntry != AdventureInventory::xrDummyUnequipItem && rEntry != AdventureInventory::xrDummyGemsItem)
+                tHasWearable = true;
+        }
+        const void* rHighlighted = mEquippableList->GetElementBySlot(mCursor);
+        const char* tDoes = rHighlighted == AdventureInventory::xrDummyGemsItem     ? ": set its gems"
+                            : rHighlighted == AdventureInventory::xrDummyUnequipItem ? ": take it off"
+                                                                                     : ": wear it";
+        const std::string tKeys = tActivate + tDoes + "    " + tCancel + ": back to the slots";
+        if (mEquippableList->GetListSize() <= 1) {
+            DrawKeyHintAt(mRes.rFontCampfireMain, { tKeys }, cxKeyHintLeft, cxKeyHintTop);
+        } else {
+            DrawKeyHintAt(mRes.rFontCampfireMain, { tUpDown + (tHasWearable ? ": choose what to wear" : ": choose"), tKeys },
+                          cxKeyHintLeft, cxKeyHintTop);
+        }
     } else {
         DrawKeyHintAt(mRes.rFontCampfireMain, { tUpDown + ": choose a slot", tActivate + ": change it    " + tCancel + ": back" },
                       cxKeyHintLeft, cxKeyHintTop);

@@ -31,6 +31,11 @@ constexpr float cxSocketRowsRight = 1034.0f;
 constexpr float cxSocketNoteX = 353.0f;
 constexpr float cxSocketNoteY = 303.0f;
 const char* const cxNothingToRemove = "No gem in this setting.";
+// Under it once "Remove Gem" has been chosen there all the same, by what the list holds.
+const char* const cxChooseAGemInstead = "Nothing to remove: choose a gem below to set one.";
+const char* const cxNoGemsToSet = "Nothing to remove, and no gems are carried to set.";
+// The list's row under "Remove Gem" when the party carries no gem.
+const char* const cxNoGemsCarried = "No gems carried.";
 // The key hint's plate, right of the settings' names, above the description.
 constexpr float cxSocketHintLeft = 716.0f;
 constexpr float cxSocketHintTop = 118.0f;
@@ -43,6 +48,7 @@ void AdventureMenu::ActivateSocketMode()
     mSocketSlotCursor = 0;
     mSocketGemCursor = -1;
     mSocketScrollOffset = 0;
+    mSocketRemoveRefused = false;
     AdventureInventory* rInventory = Inventory();
     if (rInventory) rInventory->BuildGemListNoEquip();
 }
@@ -76,6 +82,7 @@ void AdventureMenu::UpdateSocketMode()
             }
             mSocketGemCursor = 0;
             mSocketScrollOffset = 0;
+            mSocketRemoveRefused = false;
             PlaySound("Menu|ChangeHighlight");
         } else if (Pressed("Cancel")) {
             mStartedHidingThisTick = true;
@@ -87,6 +94,7 @@ void AdventureMenu::UpdateSocketMode()
 
     BirchLinkedList* rGems = rInventory->GetGemList();
     const int tSize = rGems->GetListSize();
+    const int tCursorWas = mSocketGemCursor;
     if (Pressed("Up") && mSocketGemCursor > 0) {
         mSocketGemCursor--;
         if (mSocketGemCursor < mSocketScrollOffset + 4) mSocketScrollOffset--;
@@ -99,12 +107,15 @@ void AdventureMenu::UpdateSocketMode()
         if (mSocketScrollOffset > tSize - cxGemListRows) mSocketScrollOffset--;
         PlaySound("Menu|ChangeHighlight");
     }
+    if (mSocketGemCursor != tCursorWas) mSocketRemoveRefused = false;
     if (Pressed("Activate") || tClickChooses) {
         mStartedHidingThisTick = true;
         // An empty setting has no gem to take out: the row is greyed, the text above says
-        // why, and the choice plays the failed sound, staying on the row so the reason stays.
+        // why, and the choice plays the failed sound, staying on the row so the reason stays,
+        // with a line under it saying what can be done instead.
         if (rGems->GetElementBySlot(mSocketGemCursor) == AdventureInventory::xrDummyUnequipItem &&
             !rItem->GetGemInSlot(mSocketSlotCursor)) {
+            mSocketRemoveRefused = true;
             PlaySound("Menu|Failed");
             return;
         }
@@ -127,11 +138,13 @@ void AdventureMenu::UpdateSocketMode()
         EquipBySlot(rMember, tSlot, rItem);
         rInventory->LiberateItemP(rItem);
         mSocketGemCursor = -1;
+        mSocketRemoveRefused = false;
         rInventory->BuildGemListNoEquip();
         PlaySound("Menu|ChangeHighlight");
     } else if (Pressed("Cancel")) {
         mStartedHidingThisTick = true;
         mSocketGemCursor = -1;
+        mSocketRemoveRefused = false;
         PlaySound("Menu|ChangeHighlight");
     }
 }
@@ -200,8 +213,17 @@ void AdventureMenu::RenderSocketMode()
                                   : nullptr;
     const bool tNothingToRemove = rListGem == AdventureInventory::xrDummyUnequipItem && !rItem->GetGemInSlot(mSocketSlotCursor);
     if (rListGem == AdventureInventory::xrDummyUnequipItem) rListGem = nullptr;
-    if (tNothingToRemove) r.rFontEquipMain->DrawText(cxSocketNoteX, cxSocketNoteY, 0, 1.0f, cxNothingToRemove);
-    else RenderEquipmentDescription(rListGem ? rListGem : rCurrentGem);
+    // Only "Remove Gem" in the list: the party carries no gem to set.
+    const bool tNoGems = rInventory->GetGemList()->GetListSize() <= 1;
+    if (tNothingToRemove) {
+        r.rFontEquipMain->DrawText(cxSocketNoteX, cxSocketNoteY, 0, 1.0f, cxNothingToRemove);
+        if (mSocketRemoveRefused) {
+            r.rFontEquipMain->DrawText(cxSocketNoteX, cxSocketNoteY + cxSocketRowPitch, 0, 1.0f,
+                                       tNoGems ? cxNoGemsToSet : cxChooseAGemInstead);
+        }
+    } else {
+        RenderEquipmentDescription(rListGem ? rListGem : rCurrentGem);
+    }
     BirchBitmap::DrawRectFill(334.0f, 298.0f, 1032.0f, 300.0f, KestrelColor::MapRGBAF(0.6f, 0.6f, 0.6f, 1.0f));
     glTranslatef(0.0f, -tUp, 0.0f);
 
@@ -253,6 +275,11 @@ void AdventureMenu::RenderSocketMode()
                 }
             }
         }
+        KestrelColor::ClearMixer();
+    }
+    if (tNoGems) {
+        KestrelColor::SetMixer(0.8f, 0.8f, 0.8f, 1.0f);
+        r.rFontEquipMain->DrawText(82.0f, cxGemRowsTop + cxSocketRowPitch + 1.0f, 0, 1.0f, cxNoGemsCarried);
         KestrelColor::ClearMixer();
     }
     const int tCount = rGems->GetListSize();

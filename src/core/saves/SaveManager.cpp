@@ -241,6 +241,22 @@ bool SaveManager::SaveAdventureFile(const char* pPath)
     for (const auto& rSetting : cxCombatSettings) {
         if (SysVar* tVar = FindVariable(rSetting.mPath)) Mirror(tVar, rSetting.mOn ? 1.0f : 0.0f);
     }
+    // So do the other settings and the doctor bag, which live outside the variables: a
+    // load takes them back from here, so they are the save's own and not the last game's.
+    const struct
+    {
+        const char* mPath;
+        float mValue;
+    } cxHeldValues[] = {
+        { "Root/Variables/System/Special/iAutoHastenDialogue", tDialogue->IsAutoHastening() ? 1.0f : 0.0f },
+        { "Root/Variables/System/Special/fAmbientLightBoost", AdventureLevel::GetLightBoost() },
+        { "Root/Variables/System/Special/iDoctorBagChargesMax", static_cast<float>(tInventory->GetDoctorBagChargesMax()) },
+        { "Root/Variables/System/Special/iDoctorBagCharges", static_cast<float>(tInventory->GetDoctorBagCharges()) },
+        { "Root/Variables/System/Special/fDoctorBagPotency", tInventory->GetDoctorBagPotency() },
+    };
+    for (const auto& rHeld : cxHeldValues) {
+        if (SysVar* tVar = FindVariable(rHeld.mPath)) Mirror(tVar, rHeld.mValue);
+    }
 
     tBuffer.AppendStringWithoutNull("SCRIPTVARS_");
     tLibrary->WriteToBuffer(&tBuffer);

@@ -469,9 +469,41 @@ TEST_F(SampleGearScreens, RemoveGemOnAnEmptySettingSaysThereIsNone)
     AudioPackage* rFailed = AudioManager::Fetch()->GetSoundPack("Menu|Failed");
     EXPECT_TRUE(rFailed && rFailed->IsPlaying()) << "Z makes no failed sound";
     EXPECT_EQ(rMenu->GetSocketGemCursor(), tRow) << "Z leaves the row, and the reason with it";
-    EXPECT_GT(tShare(DrawField(), 353.0f, 303.0f, "No gem in this setting.", 128), 0.9f) << "the reason goes after Z";
+    const CanvasReadback tAfter = DrawField();
+    EXPECT_GT(tShare(tAfter, 353.0f, 303.0f, "No gem in this setting.", 128), 0.9f) << "the reason goes after Z";
+    EXPECT_GT(tShare(tAfter, 353.0f, 328.0f, "Nothing to remove: choose a gem below to set one.", 128), 0.9f)
+        << "Z changes nothing on the screen";
     EXPECT_EQ(rGems->GetListSize(), tGemCount);
     EXPECT_EQ(rVest->GetGemInSlot(0), nullptr);
+    // Off the row and back, the line is gone until Z is pressed there again.
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_UP);
+    ASSERT_EQ(rMenu->GetSocketGemCursor(), tRow);
+    EXPECT_LT(tShare(DrawField(), 353.0f, 328.0f, "Nothing to remove: choose a gem below to set one.", 128), 0.5f);
+    ExpectNoTrouble(tPlay);
+}
+
+// With no gem carried, the gem list says so under "Remove Gem", and Z there says that
+// there is neither a gem to take out nor one to set.
+TEST_F(SampleGearScreens, AGemListWithNoGemCarriedSaysSo)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    AdventureInventory::Fetch()->RemoveItem("Ruby");
+    ASSERT_EQ(AdventureInventory::Fetch()->GetCountOf("Ruby"), 0);
+    OpenEntry(rMenu, 1);
+    OpenTheVestsGemList(rMenu);
+    ASSERT_EQ(AdventureInventory::Fetch()->GetGemList()->GetListSize(), 1);
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    const auto tShare = [&](const CanvasReadback& pScreen, float pX, float pY, const char* pText) {
+        const CanvasReadback tAlone([&] { rMain->DrawText(pX, pY, 0, 1.0f, pText); });
+        return ktest::ShareStillBright(pScreen, ktest::BrightPoints(tAlone, { pX - 4.0f, pY - 4.0f, pX + 700.0f, pY + 30.0f }, 200), 128);
+    };
+    EXPECT_GT(tShare(DrawField(), 82.0f, 510.0f, "No gems carried."), 0.9f) << "the empty list says nothing";
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_GT(tShare(DrawField(), 353.0f, 328.0f, "Nothing to remove, and no gems are carried to set."), 0.9f);
     ExpectNoTrouble(tPlay);
 }
 

@@ -39,8 +39,13 @@ const HintCase cxHintCases[] = {
     // the frame line along the canvas's edge.
     { "Equipment", false, { SDL_SCANCODE_DOWN }, 1, { "Up / Down: choose a slot", "Return: change it    Backspace: back" },
       { 14.0f, 10.0f, 560.0f, 94.0f } },
-    { "EquipmentChoosing", false, { SDL_SCANCODE_DOWN }, 2,
-      { "Up / Down: choose what to wear", "Return: wear it    Backspace: back to the slots" }, { 14.0f, 10.0f, 560.0f, 94.0f } },
+    // The weapon's list holds only "Socket Gems": nothing to wear and nothing to move to.
+    { "EquipmentChoosing", false, { SDL_SCANCODE_DOWN }, 2, { "Return: set its gems    Backspace: back to the slots" },
+      { 14.0f, 10.0f, 560.0f, 94.0f } },
+    // The vest's list: Z does what the highlighted entry says.
+    { "EquipmentVestChoosing", false, { SDL_SCANCODE_DOWN }, 1,
+      { "Up / Down: choose", "Return: take it off    Backspace: back to the slots" }, { 14.0f, 10.0f, 560.0f, 94.0f },
+      { SDL_SCANCODE_DOWN, SDL_SCANCODE_Z } },
     // The gem window's settings run down its left: the hint stands right of them.
     { "SocketGems", false, { SDL_SCANCODE_DOWN }, 3,
       { "Up / Down: choose a setting", "Return: choose its gem", "Backspace: back" }, { 704.0f, 104.0f, 1030.0f, 292.0f } },
@@ -81,6 +86,9 @@ const HintCase cxHintCases[] = {
     // new-file button.
     { "SaveGrid", true, { SDL_SCANCODE_DOWN }, 1, { "Arrows: choose    Return: save", "Backspace: back to the campfire" },
       { 8.0f, 76.0f, 460.0f, 176.0f } },
+    // The save note's keyboard, from the grid's "Create New Savefile": as the password's.
+    { "SaveNote", true, { SDL_SCANCODE_DOWN }, 2,
+      { "Type the note, or click its keys", "Return: done    Escape: cancel    Backspace: undo" }, cxWholeCanvas },
     { "TransformCharacters", true, { SDL_SCANCODE_LEFT }, 1,
       { "Arrows: choose a character", "Return: their forms    Backspace: back to the campfire" }, cxWholeCanvas },
     { "TransformForms", true, { SDL_SCANCODE_LEFT }, 2,

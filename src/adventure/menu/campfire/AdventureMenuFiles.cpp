@@ -30,6 +30,8 @@ using adventure_menu::PlaySound;
 using adventure_menu::Pressed;
 
 constexpr const char* cxNotePrompt = "Enter a note for this save file.";
+// The note a new save starts with, by "Create New Savefile" or on an empty card.
+constexpr const char* cxNewSaveNote = "New Save Game";
 // An empty note saves nothing and edits nothing; the entry stays open and says so.
 constexpr const char* cxEmptyNotePrompt = "A save needs a note: type one, or Cancel.";
 // Places of the images in the order the menu fetches them: "ArrowLft", "ArrowRgt",
@@ -423,7 +425,7 @@ void AdventureMenu::UpdateFileGrid()
                 mIsNewSlot = true;
                 mNoteSlot = i;
                 mSaveSlot = i;
-                OpenNoteEntry("New Save Game");
+                OpenNoteEntry(cxNewSaveNote);
                 break;
             }
             PlaySound("Menu|Select");
@@ -434,7 +436,8 @@ void AdventureMenu::UpdateFileGrid()
         mIsNewSlot = false;
         mNoteSlot = tSlot;
         mSaveSlot = tSlot;
-        OpenNoteEntry(mFilePreviews[tSlot] ? mFilePreviews[tSlot]->mNote : "");
+        // A card that holds a save keeps its note; an empty one starts as a new file does.
+        OpenNoteEntry(mFilePreviews[tSlot] ? mFilePreviews[tSlot]->mNote : cxNewSaveNote);
         PlaySound("Menu|Select");
         return;
     }
@@ -533,6 +536,11 @@ void AdventureMenu::RenderFileSelection()
 
     if (mIsEnteringNote && mStringEntry) {
         mStringEntry->Render();
+        // Under the keyboard's box, as the password box has them: the keys as bound.
+        const std::string tKeys = std::string(ControlManager::KeyLabel("Enter")) + ": done    " +
+                                  ControlManager::KeyLabel("Escape") + ": cancel    " +
+                                  ControlManager::KeyLabel("Backspace") + ": undo";
+        adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Type the note, or click its keys", tKeys });
     } else if (rMainFont) {
         rMainFont->DrawText(10.0f, 10.0f, 0, 1.0f, "F1: Edit Note");
         rMainFont->DrawText(10.0f, 30.0f, 0, 1.0f, "F2: Cycle Sorting Types");

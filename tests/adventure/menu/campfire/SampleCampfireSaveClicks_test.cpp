@@ -50,8 +50,9 @@ TEST_F(SampleCampfireSaveClicks, ClicksHighlightThenChooseABlockAndTheNewFileBut
     Click(tBlockX, tBlockY);
     ASSERT_TRUE(rMenu->IsNoteEntryOpen()) << "a click on the highlighted block does not choose it";
     const int tSlot = rMenu->GetFileOrder(6);
-    const LoadingPack* rPreview = rMenu->GetSavePreview(tSlot);
-    EXPECT_EQ(std::string(rMenu->GetStringEntry()->GetString()), rPreview ? rPreview->mNote : "");
+    // The place holds no save: its note starts as "Create New Savefile"'s does.
+    ASSERT_EQ(rMenu->GetSavePreview(tSlot), nullptr);
+    EXPECT_STREQ(rMenu->GetStringEntry()->GetString(), "New Save Game");
     Tap(SDL_SCANCODE_ESCAPE);
     Tick(2);
     ASSERT_FALSE(rMenu->IsNoteEntryOpen());
