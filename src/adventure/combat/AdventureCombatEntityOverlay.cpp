@@ -126,7 +126,9 @@ void AdventureCombatEntity::RenderStatOverlay(float pX, float pY, BirchFont* pFo
         }
         const int tTurns = CountTurnsStillToCome(rEffect->mCode, rEffect->mDuration, tActing);
         if (tTurns < 0) snprintf(tText, sizeof(tText), "%i", tValue);
-        else if (tTurns == 0) snprintf(tText, sizeof(tText), "%i (ends next turn)", tValue);
+        // The card leaves little room: a short word for an effect on its last turn, so
+        // the line keeps the font's own size.
+        else if (tTurns == 0) snprintf(tText, sizeof(tText), "%i (last)", tValue);
         else snprintf(tText, sizeof(tText), "%i (%i)", tValue, tTurns);
         Line(rIcon, 2.0f);
     }

@@ -361,6 +361,12 @@ private:
     // The slot in the target list of the target whose card was last drawn under a canvas
     // point; -1 when none is.
     int TargetSlotAt(float pX, float pY) const;
+    // Notes what the resting pointer falls on, so the panel and the preview describe it.
+    void NotePointedThings();
+    // The command cell the panel describes and the target slot the preview shows: the
+    // pointed ones while the pointer rests on them, else the key cursor's.
+    int DescribedCell() const { return mPointedCell >= 0 ? mPointedCell : mCommandCursor; }
+    int ShownTargetSlot() const { return mPointedTargetSlot >= 0 ? mPointedTargetSlot : mTargetCursor; }
 
     bool mResourcesLoaded = false;
     BirchFont* rFonts[cxFontCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -563,6 +569,8 @@ private:
         float mLeft, mTop, mRight, mBottom;
     };
     std::vector<DrawnCard> mTargetCards;
+    int mPointedCell = -1;
+    int mPointedTargetSlot = -1;
     // ---- End of combat drawing ----
 };
 

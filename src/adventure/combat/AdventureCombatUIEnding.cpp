@@ -206,6 +206,14 @@ void AdventureCombatUI::UpdateVictoryScreen()
         return;
     }
     if (mEndingStage >= cxVictoryEndStage) return;
+    // A key while the cards, the platina and the loot come in and count up shows them
+    // all counted at once; only a key after that goes on, so what was won is always seen.
+    ControlManager* rKeys = ControlManager::Fetch();
+    if (mEndingStage >= 5 && mEndingStage <= 9 && rKeys && rKeys->IsAnyKeyPressed()) {
+        mEndingStage = 10;
+        mEndingTimer = 0;
+        return;
+    }
     mEndingTimer++;
     mEndingTotalTimer++;
     AudioManager* rAudio = AudioManager::Fetch();

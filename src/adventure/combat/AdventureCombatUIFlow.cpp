@@ -506,7 +506,7 @@ bool AdventureCombatUI::IsTargettedNow(const AdventureCombatEntity* pEntity) con
     if (!pEntity || !mIsTargetting || !rSelectedAbility) return false;
     const int tMode = mTargettingFlags & 0x0F;
     if (tMode >= 1 && tMode <= 6) {
-        return mTargetList->GetElementBySlot(mTargetCursor) == pEntity;
+        return mTargetList->GetElementBySlot(ShownTargetSlot()) == pEntity;
     }
     return mTargetList->IsElementOnList(pEntity);
 }

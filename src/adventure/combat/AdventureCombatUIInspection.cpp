@@ -140,6 +140,8 @@ void AdventureCombatUI::RenderInspection()
         rMain->DrawText(cxInspectionHintX, cxInspectionHintY, cxFontCenterX, 1.0f, tHint);
     }
 
+    // Each row's small portrait stands whole inside its own row, its name plate clear of
+    // the row under it, and the name starts right of it.
     const int tCount = GetInspectionEntryCount();
     for (int k = 0; k < tCount; k++) {
         AdventureCombatEntity* rEntry = GetInspectionEntry(k);
@@ -147,8 +149,12 @@ void AdventureCombatUI::RenderInspection()
         SetColour(k == mInspectionCursor ? KestrelColor::cxWhite : KestrelColor::cxGrey);
         const float tY = 62.0f * static_cast<float>(k);
         if (mArt.rInspectionCharacterBack) mArt.rInspectionCharacterBack->Draw(0.0f, tY);
-        if (BirchBitmap* rPortrait = rEntry->GetTurnPortrait()) rPortrait->Draw(-12.0f, 8.0f + tY);
-        if (rHeader) rHeader->DrawText(62.0f, 25.0f + tY, 0, 1.0f, rEntry->GetDisplayName());
+        float tNameX = 62.0f;
+        if (BirchBitmap* rPortrait = rEntry->GetTurnPortrait()) {
+            rPortrait->Draw(1.0f, 1.0f + tY);
+            tNameX = std::max(tNameX, 8.0f + static_cast<float>(rPortrait->GetTrueWidth()));
+        }
+        if (rHeader) rHeader->DrawText(tNameX, 25.0f + tY, 0, 1.0f, rEntry->GetDisplayName());
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 

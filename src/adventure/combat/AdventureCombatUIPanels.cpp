@@ -221,6 +221,23 @@ void AdventureCombatUI::RenderPlayerPanel()
     RenderInfoPanel();
 }
 
+void AdventureCombatUI::NotePointedThings()
+{
+    // Read before the field redraws its cards, against the cards the last frame drew,
+    // as a click reads them.
+    mPointedCell = -1;
+    mPointedTargetSlot = -1;
+    if (!mResourcesLoaded || mIsEnding || mIsInspecting || mTurnPhase != 1) return;
+    CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(mTurnOrder->GetHead());
+    if (!rHead || !rHead->rEntity || !IsEntityInParty(rHead->rEntity) || rHead->rEntity->GetActionFlag()) return;
+    const ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls) return;
+    float tX = 0.0f, tY = 0.0f, tWheel = 0.0f;
+    rControls->GetMouseCoordsF(tX, tY, tWheel);
+    mPointedCell = CommandCellAt(tX, tY);
+    if (mPointedCell < 0 && mIsTargetting) mPointedTargetSlot = TargetSlotAt(tX, tY);
+}
+
 void AdventureCombatUI::RenderPointerHover()
 {
     if (!mResourcesLoaded || mIsEnding || mIsInspecting || mTurnPhase != 1) return;
@@ -302,7 +319,8 @@ void AdventureCombatUI::RenderInfoPanel()
     };
     SetWhite(1.0f);
     const bool tTopLevel = mSubmenuStack->GetListSize() == 0;
-    if (tTopLevel && mCommandCursor == 13) {
+    const int tCell = DescribedCell();
+    if (tTopLevel && tCell == 13) {
         Title("Retreat");
         RenderStringByCursor(596.0f, tY, rSmall, "Flee from combat. No experience or items");
         RenderStringByCursor(596.0f, tY, rSmall, "are awarded.");
@@ -310,7 +328,7 @@ void AdventureCombatUI::RenderInfoPanel()
         if (mUnlosable || mUnretreatable) RenderStringByCursor(596.0f, tY, rSmall, "There is no fleeing from this battle.");
         return;
     }
-    if (tTopLevel && mCommandCursor == 14) {
+    if (tTopLevel && tCell == 14) {
         Title("Surrender");
         RenderStringByCursor(596.0f, tY, rSmall, "Lay down on the ground and give up.");
         RenderStringByCursor(596.0f, tY, rSmall, "Instantly lose the battle.");
@@ -323,8 +341,8 @@ void AdventureCombatUI::RenderInfoPanel()
         }
         return;
     }
-    if (tTopLevel && (mCommandCursor == cxCellItemA || mCommandCursor == cxCellItemB)) {
-        const AdventureItem* rItem = mCommandCursor == cxCellItemA ? rMember->GetItemA() : rMember->GetItemB();
+    if (tTopLevel && (tCell == cxCellItemA || tCell == cxCellItemB)) {
+        const AdventureItem* rItem = tCell == cxCellItemA ? rMember->GetItemA() : rMember->GetItemB();
         const AdventureCombatAction* rAbility = rItem ? rItem->GetCombatAction() : nullptr;
         if (rAbility) {
             Title(rItem->GetName() ? rItem->GetName() : "");
@@ -363,7 +381,7 @@ void AdventureCombatUI::RenderInfoPanel()
     if (!rList) return;
     for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         AdventureCombatActionCategory* rCell = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
-        if (!rCell || rCell->GetGridCell() != mCommandCursor) continue;
+        if (!rCell || rCell->GetGridCell() != tCell) continue;
         Title(rCell->GetName() ? rCell->GetName() : "");
         int tFirstLine = 1;
         if (rCell->IsOfType(AdventureCombatAction::cxTypeCode)) {
@@ -406,6 +424,6 @@ void AdventureCombatUI::RenderInfoPanel()
     }
     // The cursor may rest on a cell that holds nothing; Activate does nothing there, and
     // the panel says so rather than going blank.
-    const bool tItemCell = tTopLevel && (mCommandCursor == cxCellItemA || mCommandCursor == cxCellItemB);
+    const bool tItemCell = tTopLevel && (tCell == cxCellItemA || tCell == cxCellItemB);
     RenderStringByCursor(596.0f, tY, rSmall, tItemCell ? "Empty: no item for use in battle is held here." : "Empty: no command here.");
 }

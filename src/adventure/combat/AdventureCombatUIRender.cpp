@@ -184,6 +184,7 @@ void AdventureCombatUI::RenderField()
 {
     if (!mResourcesLoaded) return;
     mTargetInfoBoxes->ClearList();
+    NotePointedThings();
     mTargetCards.clear();
 
     if (mIsEnding && mEndingStage > 0) {

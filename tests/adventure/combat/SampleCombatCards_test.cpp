@@ -164,9 +164,10 @@ TEST_F(SampleCombatText, AnAttacksSlashStandsOverTheEnemyItStrikes)
 }
 
 // Every text on each foe's card keeps inside the card, its portrait with the status block
-// under it: with the stun meter at its widest figures, a stun resistance showing and an
-// effect on its last turn, the block drawn where the field draws it leaves no ink, box or
-// letter, left or right of the card.
+// under it: with the stun meter at its widest figures, a stun resistance showing, a poison
+// and a blind on its last turn, the block drawn where the field draws it leaves no ink,
+// box or letter, left or right of the card. The blind's line, at the top of the block,
+// reads its strength and "(last)" at the font's own size, not squeezed into the card.
 TEST_F(SampleCombatText, EveryTextOnAFoesCardStaysInsideTheCard)
 {
     {
@@ -183,10 +184,12 @@ TEST_F(SampleCombatText, EveryTextOnAFoesCardStaysInsideTheCard)
         rFoe->SetStunAccumulated(rFoe->ComputeStunResist() - 1);
         rFoe->SetStunLevel(2);
         rFoe->ApplyEffect("Poison Sting", AdventureCombatEntity::cxCodePoison, 30, 1);
+        rFoe->ApplyEffect("Pocket Sand", AdventureCombatEntity::cxCodeBlind, 30, 1);
     }
     // The field places the cards as it draws them.
     { const ktest::CanvasReadback tField([&] { Combat()->Render(); }); }
     const float tFrameW = static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth());
+    const float tLineH = static_cast<float>(rMain->GetTextHeight()) + 2.0f;
     std::set<std::string> tFoes;
     for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const CombatDisplayPack* rCard = static_cast<const CombatDisplayPack*>(rEntry->rData);
@@ -202,6 +205,18 @@ TEST_F(SampleCombatText, EveryTextOnAFoesCardStaysInsideTheCard)
         const ktest::CanvasRect tBox = ktest::BoundsOf(tInk);
         EXPECT_GE(tBox.mLeft, tCardL - 1.5f) << "the block starts left of the card at " << tCardL;
         EXPECT_LE(tBox.mRight, tCardR + 1.5f) << "the block runs past the card's right edge at " << tCardR;
+        // The blind's line, over the resistance, stun and poison lines, as the font draws
+        // it at its own size: its letters are not squeezed narrow to fit the card.
+        const float tLineTop = 483.84f - 4.0f * tLineH;
+        const int tBlind = static_cast<int>(30.0f * rCard->rEntity->GetDamageFactor(AdventureCombatEntity::cxDamageBlinding));
+        char tLine[32];
+        snprintf(tLine, sizeof(tLine), "%i (last)", tBlind);
+        const ktest::CanvasReadback tOwnSize(
+            [&] { rMain->DrawText(tCentreX - tFrameW / 2.0f + 18.0f, tLineTop + 2.0f, 0, 1.0f, tLine); });
+        const auto tLetters = ktest::BrightPoints(tOwnSize, ktest::cxWholeCanvas, ktest::cxGlyphLevel);
+        ASSERT_FALSE(tLetters.empty());
+        EXPECT_GT(ktest::ShareStillBright(tBlock, tLetters, ktest::cxGlyphLevel), 0.95f)
+            << "the blind's line does not read \"" << tLine << "\" at the font's own size";
         tFoes.insert(rCard->rEntity->GetName());
     }
     EXPECT_EQ(tFoes.size(), 2u) << "the golem fight's foes are not both on the field";

@@ -32,6 +32,14 @@ protected:
         }
         return false;
     }
+    // The bright pixels of the description pane right of the command grid.
+    static std::vector<std::pair<int, int>> PaneInk(const ktest::CanvasReadback& pShot)
+    {
+        std::vector<std::pair<int, int>> tOut;
+        for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(pShot, { 590.0f, 545.0f, 995.0f, 700.0f }, ktest::cxGlyphLevel))
+            tOut.push_back({ rPoint.mX, rPoint.mY });
+        return tOut;
+    }
     // The window pixels of a drawing in the pointer's outline colour.
     static std::vector<ktest::CanvasPoint> OutlineInk(const ktest::CanvasReadback& pShot)
     {
@@ -112,7 +120,9 @@ TEST_F(SampleCombatClicks, TwoClicksOpenTheSkillsAndARightClickClosesThem)
 
 // The pointer resting on a command cell, then on a foe's card while Attack's target is
 // chosen, outlines the one under it and nothing else: the outline frames the point, it is
-// gone once the pointer leaves, and the cursors stay, nothing chosen.
+// gone once the pointer leaves, and the cursors stay, nothing chosen. While it rests there
+// the description pane tells of the pointed cell, as it does with the key cursor on it,
+// and the damage preview stands over the pointed card; both go back once it leaves.
 TEST_F(SampleCombatClicks, ThePointerRestingOnACellOrACardOutlinesIt)
 {
     ktest::StderrCapture tPrinted;
@@ -146,6 +156,8 @@ TEST_F(SampleCombatClicks, ThePointerRestingOnACellOrACardOutlinesIt)
         }
         const int tCommand = Combat()->GetCommandCursor();
         const int tTarget = Combat()->GetTargetCursor();
+        // Over the card and clear of its outline, where its damage preview stands.
+        const ktest::CanvasRect tOverCard{ x - 80.0f, 100.0f, x + 80.0f, y - 130.0f };
         ControlManager::Fetch()->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0);
         Tick();
         const ktest::CanvasReadback tHovered([&] { Combat()->Render(); });
@@ -164,6 +176,17 @@ TEST_F(SampleCombatClicks, ThePointerRestingOnACellOrACardOutlinesIt)
         Tick();
         const ktest::CanvasReadback tAway([&] { Combat()->Render(); });
         EXPECT_LT(OutlineInk(tAway).size(), 10u) << "the outline stays once the pointer has left";
+        if (rCase.mTargetting) {
+            const size_t tPreviewHovered = ktest::BrightPoints(tHovered, tOverCard, ktest::cxGlyphLevel).size();
+            const size_t tPreviewAway = ktest::BrightPoints(tAway, tOverCard, ktest::cxGlyphLevel).size();
+            EXPECT_GT(tPreviewHovered, tPreviewAway + 100u) << "no damage preview over the pointed card";
+            continue;
+        }
+        EXPECT_TRUE(PaneInk(tHovered) != PaneInk(tAway)) << "the pane still tells of the key cursor's cell";
+        MoveCursorTo(1);
+        Tick(20);
+        const ktest::CanvasReadback tKeyed([&] { Combat()->Render(); });
+        EXPECT_TRUE(PaneInk(tHovered) == PaneInk(tKeyed)) << "the pane does not tell of the pointed cell";
     }
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }

@@ -130,7 +130,7 @@ TEST_F(SampleCombatText, TheOverlayAndTheTooltipCountAnEffectsTurnsAsTheInspecti
             const float tRoom = static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth()) - 21.0f;
             const int tValue = static_cast<int>(static_cast<float>(rBlind->mStrength) * rFoe->GetDamageFactor(AdventureCombatEntity::cxDamageBlinding));
             const int tFigures = CountShown(
-                tOverlay, [&](int n) { return n == 0 ? Printed("%i (ends next turn)", tValue) : Printed("%i (%i)", tValue, n); },
+                tOverlay, [&](int n) { return n == 0 ? Printed("%i (last)", tValue) : Printed("%i (%i)", tValue, n); },
                 [&](const char* pText) { RenderTextLeftToFit(rMain, tLeft + 18.0f, tTop + 2.0f, tRoom, pText); });
 
             SCOPED_TRACE(std::string(rFoe->GetName()) + " at party turn " + std::to_string(tTurn));

@@ -2,9 +2,12 @@
 // new game: the inspection screen's resistances stand out from its black, a command
 // cooling down shows its turns and its name apart, a friendly target's forecast stands
 // by the card it belongs to, a crowded enemy row keeps every card whole, and the names
-// of the items and party members keep clear of their frames.
+// of the items and party members keep clear of their frames, and the inspection's side
+// list shows each combatant's name plate whole.
 #include "adventure/combat/ACInfoBox.h"
 #include "adventure/combat/SampleCombatTextFixture.h"
+
+#include <SDL_opengl.h>
 
 namespace {
 
@@ -86,6 +89,45 @@ TEST_F(SampleCombatText, InspectedResistancesBelowAndAboveNormalShowApart)
         }
     }
     EXPECT_EQ(tKindsSeen, (std::set<int>{ -1, 0, 1 })) << "the fight lacks a figure below, at or above 100";
+}
+
+// The inspection screen's side list: each combatant's small portrait shows whole, its name
+// plate at the foot not cut by the row under it. The plate drawn alone, found where the
+// screen draws it, is still bright there; every combatant in turn is the lit one.
+TEST_F(SampleCombatText, TheInspectionSideListShowsEveryNamePlateWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheInspection());
+    const int tCount = Combat()->GetInspectionEntryCount();
+    ASSERT_GE(tCount, 4);
+    constexpr float cxRow = 62.0f;
+    constexpr float cxPlate = 20.0f;
+    for (int k = 0; k < tCount; k++) {
+        if (k > 0) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(Combat()->GetInspectionCursor(), k);
+        AdventureCombatEntity* rEntry = Combat()->GetInspectionEntry(k);
+        ASSERT_NE(rEntry, nullptr);
+        SCOPED_TRACE(rEntry->GetDisplayName());
+        BirchBitmap* rPortrait = rEntry->GetTurnPortrait();
+        ASSERT_NE(rPortrait, nullptr);
+        const float tW = static_cast<float>(rPortrait->GetTrueWidth());
+        const float tH = static_cast<float>(rPortrait->GetTrueHeight());
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        // Wherever in its row the portrait stands, the best match of its plate.
+        float tBest = 0.0f;
+        const float tRowTop = cxRow * static_cast<float>(k);
+        for (float y = tRowTop - 6.0f; y <= tRowTop + 14.0f && tBest < 0.97f; y += 1.0f) {
+            for (float x = -14.0f; x <= 6.0f && tBest < 0.97f; x += 1.0f) {
+                const ktest::CanvasReadback tAlone([&] {
+                    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                    rPortrait->Draw(x, y);
+                });
+                const CanvasRect tPlate{ std::max(0.0f, x), y + tH - cxPlate, x + tW, y + tH };
+                tBest = std::max(tBest, ktest::ShareStillBright(tScreen, BrightPoints(tAlone, tPlate, cxGlyphLevel), cxGlyphLevel));
+            }
+        }
+        EXPECT_GT(tBest, 0.97f) << "the name plate of the portrait is cut or covered";
+    }
 }
 
 // While a target is chosen, its forecast box ("Acc: 100%" and the like) stands over the

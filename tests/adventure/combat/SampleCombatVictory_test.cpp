@@ -161,6 +161,40 @@ TEST_F(SampleCombatText, TheVictoryNamesTheKeyThatGoesOn)
     EXPECT_FALSE(InCombat()) << "the key named does not close the screen";
 }
 
+// A key pressed while the victory still counts the experience and the platina in does not
+// close it: the screen shows everything counted at once, the platina won and the key to
+// go on, and only the next press closes it.
+TEST_F(SampleCombatText, AKeyDuringTheVictorysCountShowsItAllBeforeClosing)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 7; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 7);
+        Tick(10);
+    }
+    const SDL_Scancode tKey = SDL_GetScancodeFromName(ControlManager::KeyLabel("Activate"));
+    ASSERT_NE(tKey, SDL_SCANCODE_UNKNOWN);
+    Tap(tKey);
+    Tick(20);
+    ASSERT_TRUE(InCombat()) << "a key during the count closed the victory";
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Combat Description");
+    ASSERT_TRUE(rHeader && rFont);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    char tWon[64];
+    snprintf(tWon, sizeof(tWon), "+%i won in this battle", Combat()->GetPlatinaEarned());
+    EXPECT_GT(ShownShare(tScreen, rFont, 451.0f, 298.0f, 24, tWon), 0.95f) << "\"" << tWon << "\" is not shown after the key";
+    const std::string tHint = std::string("Press ") + ControlManager::KeyLabel("Activate") + " to continue";
+    EXPECT_GT(ShownShare(tScreen, rHeader, 683.0f, 735.0f, 8, tHint.c_str()), 0.95f) << "the count is not finished after the key";
+    Tap(tKey);
+    for (int i = 0; i < 300 && InCombat(); i++) Tick();
+    EXPECT_FALSE(InCombat()) << "the key after the count does not close the screen";
+}
+
 // A crafting material that a fight drops shows in the victory's loot in the colour its
 // symbol has in the pause menu.
 TEST_F(SampleCombatText, TheLootsFlakesWearTheirPauseMenuColour)
