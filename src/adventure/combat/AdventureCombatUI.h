@@ -361,6 +361,9 @@ private:
     // The slot in the target list of the target whose card was last drawn under a canvas
     // point; -1 when none is.
     int TargetSlotAt(float pX, float pY) const;
+    // The pack of the party member choosing its command, with the pointer's canvas
+    // position; null when no member is choosing.
+    CombatDisplayPack* PointerOnPartyTurn(float& pX, float& pY);
     // Notes what the resting pointer falls on, so the panel and the preview describe it.
     void NotePointedThings();
     // The command cell the panel describes and the target slot the preview shows: the

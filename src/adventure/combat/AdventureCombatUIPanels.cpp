@@ -221,32 +221,35 @@ void AdventureCombatUI::RenderPlayerPanel()
     RenderInfoPanel();
 }
 
+CombatDisplayPack* AdventureCombatUI::PointerOnPartyTurn(float& pX, float& pY)
+{
+    if (!mResourcesLoaded || mIsEnding || mIsInspecting || mTurnPhase != 1) return nullptr;
+    CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(mTurnOrder->GetHead());
+    if (!rHead || !rHead->rEntity || !IsEntityInParty(rHead->rEntity) || rHead->rEntity->GetActionFlag()) return nullptr;
+    const ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls) return nullptr;
+    float tWheel = 0.0f;
+    rControls->GetMouseCoordsF(pX, pY, tWheel);
+    return rHead;
+}
+
 void AdventureCombatUI::NotePointedThings()
 {
     // Read before the field redraws its cards, against the cards the last frame drew,
     // as a click reads them.
     mPointedCell = -1;
     mPointedTargetSlot = -1;
-    if (!mResourcesLoaded || mIsEnding || mIsInspecting || mTurnPhase != 1) return;
-    CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(mTurnOrder->GetHead());
-    if (!rHead || !rHead->rEntity || !IsEntityInParty(rHead->rEntity) || rHead->rEntity->GetActionFlag()) return;
-    const ControlManager* rControls = ControlManager::Fetch();
-    if (!rControls) return;
-    float tX = 0.0f, tY = 0.0f, tWheel = 0.0f;
-    rControls->GetMouseCoordsF(tX, tY, tWheel);
+    float tX = 0.0f, tY = 0.0f;
+    if (!PointerOnPartyTurn(tX, tY)) return;
     mPointedCell = CommandCellAt(tX, tY);
     if (mPointedCell < 0 && mIsTargetting) mPointedTargetSlot = TargetSlotAt(tX, tY);
 }
 
 void AdventureCombatUI::RenderPointerHover()
 {
-    if (!mResourcesLoaded || mIsEnding || mIsInspecting || mTurnPhase != 1) return;
-    CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(mTurnOrder->GetHead());
-    if (!rHead || !rHead->rEntity || !IsEntityInParty(rHead->rEntity) || rHead->rEntity->GetActionFlag()) return;
-    const ControlManager* rControls = ControlManager::Fetch();
-    if (!rControls) return;
-    float tX = 0.0f, tY = 0.0f, tWheel = 0.0f;
-    rControls->GetMouseCoordsF(tX, tY, tWheel);
+    float tX = 0.0f, tY = 0.0f;
+    CombatDisplayPack* rHead = PointerOnPartyTurn(tX, tY);
+    if (!rHead) return;
 
     // A frame of bars, so that it keeps its width however the canvas is scaled.
     const KestrelColor cxHoverColor = KestrelColor::MapRGBAF(1.0f, 0.85f, 0.3f, 1.0f);

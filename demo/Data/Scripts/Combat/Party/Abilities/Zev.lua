@@ -6,6 +6,16 @@
 -- The slash frames come from Combat/Animations/LoadAnimations.lua.
 local sName = LM_GetScriptArgument(0)
 local sAnim = "Root/Images/AdventureUI/Animations/"
+-- Every blow of his, sword or stone, plays the slash at the given speed with its sounds.
+local function fnSlashes(iSpeed)
+    ACA_SetProperty("Attach Animation", 4, iSpeed)
+    for i = 0, 3 do
+        ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
+    end
+    ACA_SetProperty("Impact SFX", "Combat|Slash")
+    ACA_SetProperty("Critical SFX", "Combat|Critical")
+    ACA_SetProperty("Miss SFX", "Combat|Miss")
+end
 local zFormAbilities = {
     Human = { "Attack", "Skills", "Riposte", "Lunge" },
     Golem = { "Slam", "Stone", "Harden", "Crush" },
@@ -30,13 +40,7 @@ if (sName == "Attack") then
         ACA_SetProperty("Damage Amount", 0, 1.0)
         -- Steady: the hit deals what the preview over the target promised.
         ACA_SetProperty("Damage No Scatter", true)
-        ACA_SetProperty("Attach Animation", 4, 3)
-        for i = 0, 3 do
-            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
-        end
-        ACA_SetProperty("Impact SFX", "Combat|Slash")
-        ACA_SetProperty("Critical SFX", "Combat|Critical")
-        ACA_SetProperty("Miss SFX", "Combat|Miss")
+        fnSlashes(3)
     DL_PopActiveObject()
 elseif (sName == "Skills") then
     ACE_CreateAction("As Sublist", "Skills")
@@ -72,13 +76,7 @@ elseif (sName == "Lunge") then
         ACA_SetProperty("Protection Bypass", 5)
         ACA_SetProperty("Changes State To", "Winded")
         ACA_SetProperty("Cooldown", 2)
-        ACA_SetProperty("Attach Animation", 4, 2)
-        for i = 0, 3 do
-            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
-        end
-        ACA_SetProperty("Impact SFX", "Combat|Slash")
-        ACA_SetProperty("Critical SFX", "Combat|Critical")
-        ACA_SetProperty("Miss SFX", "Combat|Miss")
+        fnSlashes(2)
     DL_PopActiveObject()
 elseif (sName == "Slam") then
     ACE_CreateAction("As Action", "Slam")
@@ -90,13 +88,7 @@ elseif (sName == "Slam") then
         ACA_SetProperty("Damage Amount", 2, 1.0)
         -- Steady: the hit deals what the preview over the target promised.
         ACA_SetProperty("Damage No Scatter", true)
-        ACA_SetProperty("Attach Animation", 4, 3)
-        for i = 0, 3 do
-            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
-        end
-        ACA_SetProperty("Impact SFX", "Combat|Slash")
-        ACA_SetProperty("Critical SFX", "Combat|Critical")
-        ACA_SetProperty("Miss SFX", "Combat|Miss")
+        fnSlashes(3)
     DL_PopActiveObject()
 elseif (sName == "Stone") then
     ACE_CreateAction("As Sublist", "Stone")
@@ -127,12 +119,6 @@ elseif (sName == "Crush") then
         -- Steady: the hit deals what the preview over the target promised.
         ACA_SetProperty("Damage No Scatter", true)
         ACA_SetProperty("Cooldown", 2)
-        ACA_SetProperty("Attach Animation", 4, 2)
-        for i = 0, 3 do
-            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
-        end
-        ACA_SetProperty("Impact SFX", "Combat|Slash")
-        ACA_SetProperty("Critical SFX", "Combat|Critical")
-        ACA_SetProperty("Miss SFX", "Combat|Miss")
+        fnSlashes(2)
     DL_PopActiveObject()
 end
