@@ -612,15 +612,8 @@ void WordCombat::RenderBreakdown(float pAlpha)
             // A light edge round each swatch: death's dark grey would vanish on black.
             const float tW = TrueWidth(rPack->rIcon) * 0.2f;
             const float tH = TrueHeight(rPack->rIcon) * 0.2f;
-            glDisable(GL_TEXTURE_2D);
-            KestrelColor::SetMixer(0.7f, 0.7f, 0.7f, pAlpha * tShown);
-            glBegin(GL_QUADS);
-            glVertex2f(tX - 1.0f, tY - 1.0f);
-            glVertex2f(tX + tW + 1.0f, tY - 1.0f);
-            glVertex2f(tX + tW + 1.0f, tY + tH + 1.0f);
-            glVertex2f(tX - 1.0f, tY + tH + 1.0f);
-            glEnd();
-            glEnable(GL_TEXTURE_2D);
+            BirchBitmap::DrawRectFill(tX - 1.0f, tY - 1.0f, tX + tW + 1.0f, tY + tH + 1.0f,
+                                      KestrelColor::MapRGBAF(0.7f, 0.7f, 0.7f, pAlpha * tShown));
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha * tShown);
             rPack->rIcon->DrawScaled(tX, tY, 0.2f, 0.2f);
         }
