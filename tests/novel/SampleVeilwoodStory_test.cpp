@@ -11,6 +11,9 @@
 #include "novel/investigation/InvestigationObjectPack.h"
 #include "core/options/OptionsManager.h"
 #include "novel/menus/SampleVeilwoodFixture.h"
+#include "platform/audio/AudioMixer.h"
+#include "present/audio/AudioManager.h"
+#include "present/audio/AudioPackage.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -2105,6 +2108,56 @@ TEST_F(SampleVeilwoodStory, AClickWhileALineTypesShowsItWholeAndTheNextClickGoes
     Click(cxOnX, cxOnY);
     ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsTyping(); }, nullptr, 30));
     EXPECT_STREQ(rDialogue->GetText(), "Something was left on the pier. I should look around.");
+}
+
+// The sample's own voices on a mixer that only runs when asked to, so a blip played
+// stays playing until the mixer is run past its end.
+class SampleVeilwoodVoices : public SampleVeilwoodStory
+{
+protected:
+    void SetUp() override
+    {
+        SampleVeilwoodStory::SetUp();
+        mAudio = std::make_unique<AudioManager>(&mMixer);
+        rGlobal->gAudioManager = mAudio.get();
+    }
+    void TearDown() override
+    {
+        SampleVeilwoodStory::TearDown();
+        rGlobal->gAudioManager = nullptr;
+        mAudio.reset();
+    }
+    // Every sound started so far played out.
+    void Silence()
+    {
+        std::vector<float> tBuffer(2 * 44100);
+        for (int i = 0; i < 5; i++) mMixer.Render(tBuffer.data(), 44100);
+    }
+
+    ktest::ValueGuard<bool> mBlockAll{AudioManager::xBlockAllAudio, false};
+    ktest::ValueGuard<bool> mBlockSound{AudioManager::xBlockSound, false};
+    ktest::ValueGuard<bool> mVoiceTicks{VeilwoodDialogue::xAllowVoiceTicks, true};
+    AudioMixer mMixer;
+    std::unique_ptr<AudioManager> mAudio;
+};
+
+// A click that shows the opening thought whole is heard in the thought's voice.
+TEST_F(SampleVeilwoodVoices, AClickThatFillsALineSoundsItsSpeakersVoice)
+{
+    VeilwoodMenu::xSpeedupFlag = false;
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    rDialogue->SetAppendSpeed(1.0f / 6.0f);
+    ASSERT_TRUE(PlayByClicks([this, rDialogue] { return rDialogue->IsTyping() && Shown().size() >= 4; }, nullptr, 400));
+    // The typing held where it stands, and the blips it gave so far heard out.
+    rDialogue->SetAppendSpeed(0.0f);
+    Silence();
+    AudioPackage* rThought = mAudio->GetSoundPack("Voice|Thought");
+    ASSERT_NE(rThought, nullptr);
+    ASSERT_FALSE(rThought->IsPlaying());
+    Click(cxOnX, cxOnY);
+    ASSERT_FALSE(rDialogue->IsTyping());
+    EXPECT_TRUE(rThought->IsPlaying());
 }
 
 // --- Loads ------------------------------------------------------------------------------

@@ -327,9 +327,10 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
-    void RevealStep();
+    // One character or one tag; returns the character revealed, or 0 when none was.
+    char RevealStep();
     // The rest of the text out at once, its tags run on the way, up to a break wait or
-    // the name entry.
+    // the name entry; one blip in the speaker's voice stands for the letters it skipped.
     void RevealRest();
     void UpdateDecisions();
     void RenderDecisions();
@@ -376,7 +377,7 @@ private:
     float mRollAmplitude = 0.0f;
     int32_t mCreepyIndex = 0;
     bool mIsTyping = false;
-    // No voice blips while the rest of a text comes out at once.
+    // No blip per letter while the rest of a text comes out at once.
     bool mRevealingRest = false;
     bool mIsWaiting = false;
     char* mText = nullptr;

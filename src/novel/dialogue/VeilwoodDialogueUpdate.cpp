@@ -94,13 +94,13 @@ void VeilwoodDialogue::Update()
     mCastChanged = false;
 }
 
-void VeilwoodDialogue::RevealStep()
+char VeilwoodDialogue::RevealStep()
 {
     const int tLength = mText ? static_cast<int>(strlen(mText)) : 0;
     while (true) {
         if (mCursor >= tLength) {
             mIsTyping = false;
-            return;
+            return 0;
         }
         // Past everything the layout gave this line (its tags and its break
         // character included): the next line begins, or typing ends after the third.
@@ -110,7 +110,7 @@ void VeilwoodDialogue::RevealStep()
             if (mLine >= cxLines) {
                 mLine = cxLines - 1;
                 mIsTyping = false;
-                return;
+                return 0;
             }
             continue;
         }
@@ -133,7 +133,7 @@ void VeilwoodDialogue::RevealStep()
         mFreeTag = false;
         HandleTag(tTag.c_str(), true);
         if (mFreeTag) mRevealAccumulator += mRevealStep;
-        return;
+        return 0;
     }
 
     mCursor++;
@@ -149,13 +149,20 @@ void VeilwoodDialogue::RevealStep()
     if (mStyleBits & cxStyleGlitch) mStyles[mLine][mColumn] = RollGlitchStyle();
     else if (mStyleBits & cxStyleItalics) mStyles[mLine][mColumn] = cxCharItalics;
     mColumn++;
+    return tCharacter;
 }
 
 void VeilwoodDialogue::RevealRest()
 {
     mRevealingRest = true;
-    while (mIsTyping && !mBreakWait && !mNameEntryActive && !mInvestigating) RevealStep();
+    bool tSpoke = false;
+    while (mIsTyping && !mBreakWait && !mNameEntryActive && !mInvestigating) {
+        const char tCharacter = RevealStep();
+        if (tCharacter && tCharacter != '.') tSpoke = true;
+    }
     mRevealingRest = false;
+    // The skipped letters are heard as one blip, so a line clicked through is not silent.
+    if (tSpoke) PlayVoiceBlip(0);
     // A pause tag met on the way leaves no debt behind it.
     mRevealAccumulator = 0.0f;
 }

@@ -207,6 +207,36 @@ TEST_F(VeilwoodDialogueTest, VoiceBlipsEveryThirdCharacterButNotOnAStop)
     }
 }
 
+// A key while a line types shows the rest at once with one blip in the speaker's
+// voice; nothing sounds when the rest holds only stops or voices are off.
+TEST_F(VeilwoodDialogueTest, AKeyThatFillsTheLineSoundsOneBlip)
+{
+    mDialogue->SetAppendSpeed(1.0f / 6.0f);
+    const struct
+    {
+        const char* mText;
+        bool mAllowed;
+        const char* mCue;
+        int mBlips;
+    } cxCases[] = {
+        {"Mei: abcdefghi", true, "Voice|Mei", 1},         {"Thought: abcdefghi", true, "Voice|Thought", 1},
+        {"Player: abcdefghi", true, "Voice|Player", 1},   {"Mei: a........", true, "Voice|Mei", 0},
+        {"Mei: abcdefghi", false, "Voice|Mei", 0},
+    };
+    for (const auto& rCase : cxCases) {
+        VeilwoodDialogue::xAllowVoiceTicks = rCase.mAllowed;
+        mDialogue->AppendDialogue(rCase.mText);
+        Steps(7);
+        ASSERT_EQ(Revealed(0).size(), 1u) << rCase.mText;
+        mPlayed.clear();
+        Tap(ktest::cxKeyOther);
+        EXPECT_FALSE(mDialogue->IsTyping()) << rCase.mText;
+        EXPECT_EQ(Played(rCase.mCue), rCase.mBlips) << rCase.mText;
+        EXPECT_EQ(PlayedTotal(), rCase.mBlips) << rCase.mText;
+        Tap(ktest::cxKeyOther);
+    }
+}
+
 TEST_F(VeilwoodDialogueTest, SpeakerKindsChooseTheBoxAndFadeOnlyOnAChange)
 {
     BirchBitmap* rWhite = Image("Root/Images/UI/Dialogue/DialogueWhite");
