@@ -2064,6 +2064,9 @@ TEST_F(SampleVeilwoodStory, TheWalkToTheLighthouseEndsBeforeItsPictureWhichTheGa
     Click(200, 550);
     ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
     EXPECT_STREQ(Title()->GetGalleryName(1), "Root/Images/Backgrounds/All/Lighthouse");
+    // Both endings seen, the gallery holds no cell that stays locked.
+    ASSERT_GT(Title()->GetGalleryLength(), 0);
+    for (int i = 0; i < Title()->GetGalleryLength(); i++) EXPECT_NE(Title()->GetGalleryName(i), nullptr) << "cell " << i << " never unlocks";
     Rest(60);
     EXPECT_GT(CountNear(Capture(), 565, 110, 840, 310, {226, 226, 232}), 200);
 }
