@@ -543,8 +543,9 @@ TEST_F(SampleVeilwoodStory, TheLastTurnSaysTheTimeIsUpAndTheRowsArrowsShowWhenTh
     const std::vector<std::string>& tSaid = tLines;
     const auto tTimeUp = std::find_if(tSaid.begin(), tSaid.end(), [](const std::string& rLine) { return rLine.find("time here is up") != std::string::npos; });
     EXPECT_NE(tTimeUp, tSaid.end()) << "nothing says the time is up";
-    if (tTimeUp != tSaid.end() && tTimeUp != tSaid.begin())
+    if (tTimeUp != tSaid.end() && tTimeUp != tSaid.begin()) {
         EXPECT_NE(tTimeUp[-1].find("mooring rope"), std::string::npos) << "said after: " << tTimeUp[-1];
+    }
     EXPECT_EQ(std::count_if(tSaid.begin(), tSaid.end(), [](const std::string& rLine) { return rLine.find("time here is up") != std::string::npos; }), 1);
 
     // The arrows' white, read with the bar raised under the mouse.
