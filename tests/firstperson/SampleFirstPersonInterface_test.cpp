@@ -37,6 +37,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,22 @@ protected:
         VisualLevel* rLevel = VisualLevel::Fetch();
         if (rLevel) Tick(rLevel);
         return rLevel;
+    }
+    // The halls for a test that draws them: the test window's context, with its state
+    // put back after the test. Null, and the test failed, when there is no context.
+    VisualLevel* DrawnHalls()
+    {
+        if (!ktest::GLContext::Acquire()) {
+            ADD_FAILURE() << ktest::GLContext::Error();
+            return nullptr;
+        }
+        mGLState.emplace();
+        return BuildHalls();
+    }
+    void TearDown() override
+    {
+        mGLState.reset();
+        ktest::SampleFirstPersonTest::TearDown();
     }
     Actor* Player() const { return static_cast<Actor*>(mEntities->GetLastPlayerEntity()); }
     // The log's lines, oldest first.
@@ -229,15 +246,13 @@ protected:
         for (int i = 0; i < 10; i++) Tick(pLevel);
     }
 
-    ktest::ValueGuard<std::set<std::string>> mReported{MirefellRoom::xMissingSymbolsReported, {}};
+    ktest::ValueGuard<std::set<std::string>> mReported{MirefellRoom::xMissingSymbolsReported, {}};    std::optional<ktest::GLStateScope> mGLState;
 };
 
 TEST_F(SampleFirstPersonInterface, TheRadarShowsThePlayerInEveryHallFacingEitherWay)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     ASSERT_NE(Player(), nullptr);
     Actor::xAreControlsEnabled = true;
@@ -273,9 +288,7 @@ TEST_F(SampleFirstPersonInterface, TheRadarShowsThePlayerInEveryHallFacingEither
 // pixel has the square's light fill, not the dark card, beyond it on either side.
 TEST_F(SampleFirstPersonInterface, TheRadarMarksStandInsideTheirHallsSquares)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     ASSERT_NE(Player(), nullptr);
     Actor::xAreControlsEnabled = true;
@@ -316,10 +329,8 @@ TEST_F(SampleFirstPersonInterface, TheRadarMarksStandInsideTheirHallsSquares)
 // 1366 x 768), and their labels stay on the screen above them.
 TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
 
@@ -357,10 +368,8 @@ TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
 // drawn where they were at the start, not set lower onto the end wall's floor.
 TEST_F(SampleFirstPersonInterface, ThingsStandWhereTheyStoodWhenTheViewComesBack)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D();
     ASSERT_NE(rCamera, nullptr);
@@ -427,10 +436,8 @@ TEST_F(SampleFirstPersonInterface, ThingsStandWhereTheyStoodWhenTheViewComesBack
 // back to show it.
 TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     ASSERT_NE(Player(), nullptr);
     Actor::xAreControlsEnabled = true;
@@ -575,9 +582,7 @@ TEST_F(SampleFirstPersonInterface, AKeyThatCannotWalkSaysWhy)
 
 TEST_F(SampleFirstPersonInterface, TheSystemSkipTurnAndConsoleButtonsCarryIcons)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     // The images the view draws for the four faces, each drawn as it is on screen.
     for (const char* rPath : { "Root/Images/GUI/3DUI/SystemMenuBtn", "Root/Images/GUI/3DUI/SkipTurnBtn",
@@ -601,9 +606,7 @@ TEST_F(SampleFirstPersonInterface, TheSystemSkipTurnAndConsoleButtonsCarryIcons)
 
 TEST_F(SampleFirstPersonInterface, TheConsoleButtonAnswersOnItsWholeFaceOutAndBack)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     const float tConsoleTop = rLevel->GetLowerRightPane().mTop;
@@ -661,9 +664,7 @@ TEST_F(SampleFirstPersonInterface, TheConsoleButtonAnswersOnItsWholeFaceOutAndBa
 
 TEST_F(SampleFirstPersonInterface, ExaminingDimsTheWholeWindow)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
 
     // The test window is square, so the view shows above and below the canvas: the
@@ -701,10 +702,8 @@ TEST_F(SampleFirstPersonInterface, ExaminingDimsTheWholeWindow)
 // (as the portrait shows it) and each page of the hermit's talk.
 TEST_F(SampleFirstPersonInterface, EachStoryPageSaysOnceInItsCardHowToGoOn)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     ASSERT_NE(rLevel->GetFont(), nullptr);
     Actor::xAreControlsEnabled = true;
@@ -784,9 +783,7 @@ TEST_F(SampleFirstPersonInterface, EachStoryPageSaysOnceInItsCardHowToGoOn)
 
 TEST_F(SampleFirstPersonInterface, TheStatisticsValuesStandClearAboveTheirBars)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
 
@@ -824,10 +821,8 @@ TEST_F(SampleFirstPersonInterface, TheStatisticsValuesStandClearAboveTheirBars)
 // a page at a time, and a key press after the last page leaves him.
 TEST_F(SampleFirstPersonInterface, TheHermitIsTalkedToFromTheMenuOnHim)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     Frames(rLevel, 3);
@@ -874,10 +869,8 @@ TEST_F(SampleFirstPersonInterface, TheHermitIsTalkedToFromTheMenuOnHim)
 // he says to take it; once the player has walked there and taken it, he says it is gone.
 TEST_F(SampleFirstPersonInterface, TheHermitSpeaksOfTheSwordAsTheRaisedHallHoldsIt)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     // A click on the thing's picture, and the option of that text chosen in its menu.
     const auto Choose = [&](const char* pThing, const char* pOption) {
@@ -1041,9 +1034,7 @@ TEST_F(SampleFirstPersonInterface, TheThingsLabelsReadOnAPlateAndAnswerClicks)
 // its card is the same everywhere inside its edge.
 TEST_F(SampleFirstPersonInterface, TheSystemMenuHidesTheViewUnderIt)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     Frames(rLevel, 1);
@@ -1078,9 +1069,7 @@ TEST_F(SampleFirstPersonInterface, TheSystemMenuHidesTheViewUnderIt)
 // along the row of halls, down the room it entered rather than into a wall close by.
 TEST_F(SampleFirstPersonInterface, TheViewArrivesLookingDownEachEndHall)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     for (int i = 0; i < 2; i++) {
@@ -1111,9 +1100,7 @@ TEST_F(SampleFirstPersonInterface, TheViewArrivesLookingDownEachEndHall)
 // traveller's side it is a broad post filling a corner of the view).
 TEST_F(SampleFirstPersonInterface, TheSkyCourtsTreeStandsClearOfTheArrivingView)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     for (int i = 0; i < 2; i++) {
@@ -1176,10 +1163,8 @@ TEST_F(SampleFirstPersonInterface, TheOpeningLineSaysToHoldTheTurningKeys)
 // does that: drawn at the log's top left, a click on it passes a turn.
 TEST_F(SampleFirstPersonInterface, TheLogSaysWhatTheSkipTurnButtonDoes)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
     ktest::StderrCapture tQuiet;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     std::string tLog;
     for (int i = 0; i < rLevel->GetConsoleLineCount(); i++) tLog += std::string(rLevel->GetConsoleLine(i)) + "\n";
@@ -1202,9 +1187,7 @@ TEST_F(SampleFirstPersonInterface, TheLogSaysWhatTheSkipTurnButtonDoes)
 // them shows below the inventory card, and the weapon's does not reach the armour row.
 TEST_F(SampleFirstPersonInterface, TheEquipmentIconsStayInTheirRows)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     ktest::PieceReader tCard([rLevel]() { rLevel->RenderCharacterPane(); });
     tCard.At(1300, 100);
@@ -1330,9 +1313,7 @@ TEST_F(SampleFirstPersonInterface, TheHallsStartFreshAfterTheManor)
 // "Player" standing apart from the one who reads it.
 TEST_F(SampleFirstPersonInterface, ThePortraitClickTellsTheTravellersOwnState)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     ASSERT_NE(Player(), nullptr);
     Frames(rLevel, 3);
@@ -1401,10 +1382,8 @@ TEST_F(SampleFirstPersonInterface, TheEyeStandsOverTheFloorOfEachHallEntered)
 // newest line as every line stands below the one above it: no two lines' letters touch.
 TEST_F(SampleFirstPersonInterface, TheKeyPromptStandsALineBelowTheNewestLogLine)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
     ktest::StderrCapture tQuiet;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     // Lines with descenders (the "p" and "y" of "step" and "backwards;") as the newest.
@@ -1440,9 +1419,7 @@ TEST_F(SampleFirstPersonInterface, TheKeyPromptStandsALineBelowTheNewestLogLine)
 // not a stand-in text.
 TEST_F(SampleFirstPersonInterface, TheBoxTellsWhatItIsWhenExamined)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     Settle(rLevel);
@@ -1469,9 +1446,7 @@ TEST_F(SampleFirstPersonInterface, TheBoxTellsWhatItIsWhenExamined)
 // of two lines.
 TEST_F(SampleFirstPersonInterface, TheOpenedBoxAndItsHerbReadAsSeparateEntries)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     Actor::xPrintPaddingLines = true;
@@ -1514,9 +1489,7 @@ TEST_F(SampleFirstPersonInterface, TheOpenedBoxAndItsHerbReadAsSeparateEntries)
 // right click do to it: a line of its own, clear of the last row and inside the card.
 TEST_F(SampleFirstPersonInterface, TheCarriedThingsSayThatARightClickDropsThem)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     Settle(rLevel);
@@ -1552,9 +1525,7 @@ TEST_F(SampleFirstPersonInterface, TheCarriedThingsSayThatARightClickDropsThem)
 // wide W starts no further left than the H and the S.
 TEST_F(SampleFirstPersonInterface, TheStatisticsLettersStandClearOfTheCardsEdge)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
     // The card's left edge is at canvas x 1192; its rows run 24 high from y 76 + 5.
@@ -1577,9 +1548,7 @@ TEST_F(SampleFirstPersonInterface, TheStatisticsLettersStandClearOfTheCardsEdge)
 // below the card's top, does not show through between the lines.
 TEST_F(SampleFirstPersonInterface, TheStoryCardCoversThePortraitBehindIt)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = DrawnHalls();
     ASSERT_NE(rLevel, nullptr);
     Settle(rLevel);
     const int tSlot = SlotOf(rLevel, "Hermit");

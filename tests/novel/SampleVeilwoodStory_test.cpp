@@ -164,16 +164,32 @@ protected:
         mControls->SetMouseCoordsByCanvas(683, 300, 0);
         Rest(30);
     }
-    // From the story: the title menu opened from its corner button, its load screen,
-    // the first save chosen and played.
-    void LoadTheFirstSave()
+    // From the story: the title menu opened from its corner button, and its load screen.
+    void OpenTheLoadScreen()
     {
         Click(15, 15);
         ASSERT_NE(Title(), nullptr);
         Click(200, 360);
         ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    }
+    // On the load screen: the first save chosen (its pencil pressed next when pRename)
+    // and played, until the story is up again.
+    void PlayTheFirstSave(bool pRename = false)
+    {
         Click(400, 300);
+        if (pRename) {
+            const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
+            Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
+            ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
+        }
         Click(600, 590);
+        ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    }
+    // From the story: the load screen opened and the first save played.
+    void LoadTheFirstSave(bool pRename = false)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTheLoadScreen());
+        ASSERT_NO_FATAL_FAILURE(PlayTheFirstSave(pRename));
     }
     // The spot whose script gets pArgument, on screen where the player clicks it.
     TwoDimensionReal SpotOnScreen(const char* pArgument) const
@@ -354,16 +370,11 @@ TEST_F(SampleVeilwoodStory, ASaveAfterTheNameEntryHoldsAndShowsThePlayersName)
     ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
 
     // Back at the title, the save's card reads the name.
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_NO_FATAL_FAILURE(OpenTheLoadScreen());
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Kit");
 
     // Loaded, the story goes on from the name with Mei on stage to say it.
-    Click(400, 300);
-    Click(600, 590);
-    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstSave());
     ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Mei"); }));
     EXPECT_STREQ(VeilwoodDialogue::Fetch()->GetPlayerName(), "Kit");
     EXPECT_EQ(Shown(), "Kit? What a lovely name. Was that thunder?");
@@ -391,10 +402,7 @@ TEST_F(SampleVeilwoodStory, TheNameTakenAnswersTheQuestionAndIsSavedAtOnce)
     EXPECT_EQ(Shown(), "Dee? What a lovely name. Was that thunder?");
     EXPECT_STREQ(Story()->GetCheckpointName(), "Storm");
 
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_NO_FATAL_FAILURE(OpenTheLoadScreen());
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Dee");
 }
 
@@ -413,18 +421,7 @@ TEST_F(SampleVeilwoodStory, ASaveAtTheQuestionResumesAtIt)
         const std::string tQuestion = Shown();
         ASSERT_EQ(tQuestion, "A storm is coming in off the sea. Where shall we shelter?");
 
-        Click(15, 15);
-        ASSERT_NE(Title(), nullptr);
-        Click(200, 360);
-        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
-        Click(400, 300);
-        if (tRename) {
-            const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
-            Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
-            ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
-        }
-        Click(600, 590);
-        ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+        ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave(tRename));
         if (tRename) {
             // "Vor" out, "Bo" in.
             ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }, nullptr, 120));
@@ -1227,18 +1224,11 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
     ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
     Key(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
+    ASSERT_NO_FATAL_FAILURE(OpenTheLoadScreen());
     ASSERT_STREQ(Title()->GetPreview(0).mPlayerName, "Vor");
 
     // The card chosen, its pencil pressed, Play: the game opens on the name entry.
-    const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
-    Click(400, 300);
-    Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
-    ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
-    Click(600, 590);
-    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstSave(true));
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 30));
     // The lines said once the name is taken, the one under the entry first: where the
@@ -1257,10 +1247,7 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
     EXPECT_TRUE(SpeakerOnStage());
 
     // The save holds the new name: its card reads it.
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_NO_FATAL_FAILURE(OpenTheLoadScreen());
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Bo");
 }
 
@@ -1271,17 +1258,9 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadOfThePierIsSaidAndShownOnItsCar
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     ASSERT_STREQ(Story()->GetCheckpointName(), "Harbour");
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_NO_FATAL_FAILURE(OpenTheLoadScreen());
     ASSERT_STREQ(Title()->GetPreview(0).mPlayerName, "Vor");
-    const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
-    Click(400, 300);
-    Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
-    ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
-    Click(600, 590);
-    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstSave(true));
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 30));
     // "Vor" out, "Quin" in.
@@ -1298,10 +1277,7 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadOfThePierIsSaidAndShownOnItsCar
         << "no line says the new name";
 
     // The load screen's card reads it.
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_NO_FATAL_FAILURE(OpenTheLoadScreen());
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Quin");
 }
 
@@ -1392,10 +1368,7 @@ TEST_F(SampleVeilwoodStory, TheLoadsInfoLineKeepsItsLabelOnItsPlateAndItsMarkerI
 TEST_F(SampleVeilwoodStory, PlayOrDeleteWithNoSaveChosenSaysWhy)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_NO_FATAL_FAILURE(OpenTheLoadScreen());
     // The light letters under the buttons, the mouse resting clear of the pencils.
     auto Said = [this] {
         mControls->SetMouseCoordsByCanvas(1300, 300, 0);
@@ -2178,18 +2151,7 @@ protected:
         Key(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }));
         ASSERT_STREQ(Story()->GetCheckpointName(), "Shelter");
-        Click(15, 15);
-        ASSERT_NE(Title(), nullptr);
-        Click(200, 360);
-        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
-        Click(400, 300);
-        if (pRename) {
-            const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
-            Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
-            ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
-        }
-        Click(600, 590);
-        ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+        ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave(pRename));
     }
 };
 
@@ -2277,13 +2239,7 @@ TEST_F(SampleVeilwoodLoad, EveryLoadFirstSaysWhereItResumes)
                 ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
             }
             ASSERT_STREQ(Story()->GetCheckpointName(), rCheckpoint.mName);
-            Click(15, 15);
-            ASSERT_NE(Title(), nullptr);
-            Click(200, 360);
-            ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
-            Click(400, 300);
-            Click(600, 590);
-            ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+            ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave());
         }
         std::vector<std::string> tLines;
         ASSERT_TRUE(PlayByClicks([&] { return tLines.size() >= 2; }, [&] { tLines.push_back(Shown()); }))

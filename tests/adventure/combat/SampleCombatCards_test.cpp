@@ -170,12 +170,7 @@ TEST_F(SampleCombatText, AnAttacksSlashStandsOverTheEnemyItStrikes)
 // reads its strength and "(last)" at the font's own size, not squeezed into the card.
 TEST_F(SampleCombatText, EveryTextOnAFoesCardStaysInsideTheCard)
 {
-    {
-        ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        ASSERT_NE(WaitForPlayer(), nullptr);
-        Tick(60);
-    }
+    ASSERT_NE(GolemFightUpTo(nullptr, 60), nullptr);
     BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
     ASSERT_NE(rMain, nullptr);
     ASSERT_TRUE(AdventureCombatUI::xAreIconsValid);

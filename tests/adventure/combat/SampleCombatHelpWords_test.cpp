@@ -21,6 +21,19 @@ float PanelLineShare(const ktest::CanvasReadback& pScreen, BirchFont* pFont, con
     return tBest;
 }
 
+// Each of pTexts stands on one of the help panel's first eight lines as the combat screen
+// draws it now.
+void ExpectOnThePanel(const std::vector<std::string>& pTexts)
+{
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const ktest::CanvasReadback tScreen([&] { AdventureCombatUI::Fetch()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    for (const std::string& rText : pTexts) {
+        EXPECT_GT(PanelLineShare(tScreen, rSmall, rText.c_str(), 8), 0.95f) << "\"" << rText << "\" is not on the panel";
+    }
+}
+
 // The first line under the title names whom the command reaches, in brackets for a skill
 // and for a worn item alike.
 TEST_F(SampleCombatText, ItemsAndSkillsNameTheirTargetInOneForm)
@@ -34,13 +47,8 @@ TEST_F(SampleCombatText, ItemsAndSkillsNameTheirTargetInOneForm)
         { 0, "(One Enemy)" },
         { AdventureCombatUI::cxCellItemB, "(One Friendly)" },
     };
-    AdventureCombatEntity* rZev = nullptr;
-    {
-        ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        rZev = ZevUp();
-        ASSERT_NE(rZev, nullptr);
-    }
+    AdventureCombatEntity* rZev = GolemFightUpTo("Zev");
+    ASSERT_NE(rZev, nullptr);
     ASSERT_NE(rZev->GetItemB(), nullptr);
     ASSERT_STREQ(rZev->GetItemB()->GetName(), "Healing Tonic");
     BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
@@ -64,13 +72,8 @@ TEST_F(SampleCombatText, ItemsAndSkillsNameTheirTargetInOneForm)
 // panel says who is at full health and the dose stays; aimed at the hurt member it heals.
 TEST_F(SampleCombatText, ATonicAimedAtFullHealthIsRefusedAndSaysWhy)
 {
-    AdventureCombatEntity* rUp = nullptr;
-    {
-        ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        rUp = WaitForPlayer();
-        ASSERT_NE(rUp, nullptr);
-    }
+    AdventureCombatEntity* rUp = GolemFightUpTo();
+    ASSERT_NE(rUp, nullptr);
     AdventureItem* rTonic = nullptr;
     int tCell = -1;
     for (int i = 0; i < 2 && !rTonic; i++) {
@@ -94,31 +97,18 @@ TEST_F(SampleCombatText, ATonicAimedAtFullHealthIsRefusedAndSaysWhy)
     MoveCursorTo(tCell);
     Tap(SDL_SCANCODE_Z);
     ASSERT_TRUE(Combat()->IsTargetting());
-    const int tSelf = Combat()->GetTargetList()->GetSlotOfElementByPtr(rUp);
-    const int tHurtSlot = Combat()->GetTargetList()->GetSlotOfElementByPtr(rOther);
-    ASSERT_GE(tSelf, 0);
-    ASSERT_GE(tHurtSlot, 0);
-    auto AimAt = [&](int pSlot) {
-        for (int i = 0; i < 4 && Combat()->GetTargetCursor() < pSlot; i++) Tap(SDL_SCANCODE_LEFT);
-        for (int i = 0; i < 4 && Combat()->GetTargetCursor() > pSlot; i++) Tap(SDL_SCANCODE_RIGHT);
-        ASSERT_EQ(Combat()->GetTargetCursor(), pSlot);
-    };
-    AimAt(tSelf);
+    ASSERT_GE(Combat()->GetTargetList()->GetSlotOfElementByPtr(rOther), 0);
+    ASSERT_NO_FATAL_FAILURE(AimAt(rUp));
     Tick(30);
 
-    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
-    ASSERT_NE(rSmall, nullptr);
-    const std::string tWhy = std::string(rUp->GetDisplayName()) + " is at full health.";
-    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
-    ASSERT_TRUE(tScreen.IsRead());
-    EXPECT_GT(PanelLineShare(tScreen, rSmall, tWhy.c_str(), 8), 0.95f) << "\"" << tWhy << "\" is not on the panel";
+    ASSERT_NO_FATAL_FAILURE(ExpectOnThePanel({ std::string(rUp->GetDisplayName()) + " is at full health." }));
 
     Tap(SDL_SCANCODE_Z);
     Tick(5);
     EXPECT_EQ(rTonic->GetCharges(), 1) << "the dose was poured on a member at full health";
     ASSERT_TRUE(Combat()->IsTargetting()) << "the refused choice left the targeting";
 
-    AimAt(tHurtSlot);
+    ASSERT_NO_FATAL_FAILURE(AimAt(rOther));
     Tap(SDL_SCANCODE_Z);
     for (int i = 0; i < 200 && Combat()->IsAnythingAnimating(); i++) Tick();
     EXPECT_EQ(rTonic->GetCharges(), 0);
@@ -130,29 +120,15 @@ TEST_F(SampleCombatText, ATonicAimedAtFullHealthIsRefusedAndSaysWhy)
 // carries the wasp's poison still takes it, for it draws the poison out.
 TEST_F(SampleCombatText, APoulticeAimedAtFullHealthIsRefusedUnlessItDrawsOutPoison)
 {
-    AdventureCombatEntity* rUp = nullptr;
-    {
-        ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        rUp = MemberUp("Radavidovi");
-        ASSERT_NE(rUp, nullptr);
-    }
+    AdventureCombatEntity* rUp = GolemFightUpTo("Radavidovi");
+    ASSERT_NE(rUp, nullptr);
     rUp->SetHealth(rUp->GetHealthMax());
     ChooseSkill(0);
     ASSERT_TRUE(Combat()->IsTargetting());
-    const int tSelf = Combat()->GetTargetList()->GetSlotOfElementByPtr(rUp);
-    ASSERT_GE(tSelf, 0);
-    for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tSelf; i++) Tap(SDL_SCANCODE_LEFT);
-    for (int i = 0; i < 4 && Combat()->GetTargetCursor() > tSelf; i++) Tap(SDL_SCANCODE_RIGHT);
-    ASSERT_EQ(Combat()->GetTargetCursor(), tSelf);
+    ASSERT_NO_FATAL_FAILURE(AimAt(rUp));
     Tick(30);
 
-    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
-    ASSERT_NE(rSmall, nullptr);
-    const std::string tWhy = std::string(rUp->GetDisplayName()) + " is at full health.";
-    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
-    ASSERT_TRUE(tScreen.IsRead());
-    EXPECT_GT(PanelLineShare(tScreen, rSmall, tWhy.c_str(), 8), 0.95f) << "\"" << tWhy << "\" is not on the panel";
+    ASSERT_NO_FATAL_FAILURE(ExpectOnThePanel({ std::string(rUp->GetDisplayName()) + " is at full health." }));
 
     Tap(SDL_SCANCODE_Z);
     Tick(5);
@@ -182,13 +158,8 @@ TEST_F(SampleCombatText, ATonicAndAPoulticeAimedAtFullHealthBothSaySo)
     const Case cxCases[] = { { "Healing Tonic", false, nullptr }, { "Poultice", true, "It only draws out Poison Sting." } };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mCommand);
-        AdventureCombatEntity* rUp = nullptr;
-        {
-            ktest::StderrCapture tQuiet;
-            ASSERT_TRUE(StartTheGolemFight());
-            rUp = MemberUp("Radavidovi");
-            ASSERT_NE(rUp, nullptr);
-        }
+        AdventureCombatEntity* rUp = GolemFightUpTo("Radavidovi");
+        ASSERT_NE(rUp, nullptr);
         rUp->SetHealth(rUp->GetHealthMax());
         rUp->ApplyEffect("Poison Sting", AdventureCombatEntity::cxCodePoison, 3, 3);
         if (rCase.mSkill) {
@@ -200,20 +171,12 @@ TEST_F(SampleCombatText, ATonicAndAPoulticeAimedAtFullHealthBothSaySo)
             Tap(SDL_SCANCODE_Z);
         }
         ASSERT_TRUE(Combat()->IsTargetting());
-        const int tSelf = Combat()->GetTargetList()->GetSlotOfElementByPtr(rUp);
-        ASSERT_GE(tSelf, 0);
-        for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tSelf; i++) Tap(SDL_SCANCODE_LEFT);
-        for (int i = 0; i < 4 && Combat()->GetTargetCursor() > tSelf; i++) Tap(SDL_SCANCODE_RIGHT);
-        ASSERT_EQ(Combat()->GetTargetCursor(), tSelf);
+        ASSERT_NO_FATAL_FAILURE(AimAt(rUp));
         Tick(30);
 
-        BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
-        ASSERT_NE(rSmall, nullptr);
-        const std::string tWhy = std::string(rUp->GetDisplayName()) + " is at full health.";
-        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
-        ASSERT_TRUE(tScreen.IsRead());
-        EXPECT_GT(PanelLineShare(tScreen, rSmall, tWhy.c_str(), 8), 0.95f) << "\"" << tWhy << "\" is not on the panel";
-        if (rCase.mCure) EXPECT_GT(PanelLineShare(tScreen, rSmall, rCase.mCure, 8), 0.95f) << "\"" << rCase.mCure << "\" is not on the panel";
+        std::vector<std::string> tSaid = { std::string(rUp->GetDisplayName()) + " is at full health." };
+        if (rCase.mCure) tSaid.push_back(rCase.mCure);
+        ASSERT_NO_FATAL_FAILURE(ExpectOnThePanel(tSaid));
         // Back out of the choice, so that the next case's fight starts with none under way.
         Tap(SDL_SCANCODE_X);
         ASSERT_FALSE(Combat()->IsTargetting());
@@ -259,10 +222,7 @@ TEST_F(SampleCombatText, APoulticeDrawsThePoisonOutOfRadavidoviAsItsHelpSays)
             if (rEntity && std::strcmp(rEntity->GetName(), "Zev") == 0) rZev = rEntity;
         }
         ASSERT_NE(rZev, nullptr);
-        const int tZev = Combat()->GetTargetList()->GetSlotOfElementByPtr(rZev);
-        for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tZev; i++) Tap(SDL_SCANCODE_LEFT);
-        for (int i = 0; i < 4 && Combat()->GetTargetCursor() > tZev; i++) Tap(SDL_SCANCODE_RIGHT);
-        ASSERT_EQ(Combat()->GetTargetCursor(), tZev);
+        ASSERT_NO_FATAL_FAILURE(AimAt(rZev));
         rUp->SetHealth(rUp->GetHealthMax() - 20);
         rZev->SetHealth(rZev->GetHealthMax() - (rCase.mZevHurt ? 30 : 0));
         rUp->ClearEffectsByName("Poison Sting");
@@ -303,11 +263,7 @@ TEST_F(SampleCombatText, APoulticeDrawsThePoisonOutOfRadavidoviAsItsHelpSays)
 TEST_F(SampleCombatText, TheSurrenderHelpSaysWhatLosingCosts)
 {
     const char* const cxLines[] = { "A defeat may end the adventure: progress", "since the last save would be lost." };
-    {
-        ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        ASSERT_NE(WaitForPlayer(), nullptr);
-    }
+    ASSERT_NE(GolemFightUpTo(), nullptr);
     MoveCursorTo(AdventureCombatUI::cxCellSurrender);
     ASSERT_EQ(Combat()->GetCommandCursor(), AdventureCombatUI::cxCellSurrender);
     Tick(30);

@@ -133,10 +133,7 @@ TEST_F(SampleCombatText, ATonicsPreviewShowsTheHealthItGivesBack)
     MoveCursorTo(tCell);
     Tap(SDL_SCANCODE_Z);
     ASSERT_TRUE(Combat()->IsTargetting());
-    const int tSlot = Combat()->GetTargetList()->GetSlotOfElementByPtr(rUp);
-    ASSERT_GE(tSlot, 0);
-    for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tSlot; i++) Tap(SDL_SCANCODE_LEFT);
-    for (int i = 0; i < 4 && Combat()->GetTargetCursor() > tSlot; i++) Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_NO_FATAL_FAILURE(AimAt(rUp));
     Tick(30);
     struct Case
     {

@@ -16,9 +16,7 @@ using ktest::SampleCombatText;
 TEST_F(SampleCombatText, AFledPartyThatStepsOffWaitsAndWalksBackIsNotChasedDown)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    ASSERT_NE(WaitForPlayer(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(Retreat());
+    ASSERT_NO_FATAL_FAILURE(FleeTheGolemFight());
     ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
     TilemapActor* rGolem = Actor("Meadow Golem");
     TilemapActor* rLeader = Leader();
@@ -49,9 +47,7 @@ TEST_F(SampleCombatText, AFledPartyThatStepsOffWaitsAndWalksBackIsNotChasedDown)
 TEST_F(SampleCombatText, AFledPartyThatStaysWhereItFledIsNotCaughtAgain)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    ASSERT_NE(WaitForPlayer(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(Retreat());
+    ASSERT_NO_FATAL_FAILURE(FleeTheGolemFight());
     TilemapActor* rGolem = Actor("Meadow Golem");
     ASSERT_NE(rGolem, nullptr);
     ASSERT_LT(rGolem->GetRangeToPlayer(), 16.0f) << "the party fled from beside the golem";
@@ -73,9 +69,7 @@ TEST_F(SampleCombatText, AFledPartyThatStaysWhereItFledIsNotCaughtAgain)
 TEST_F(SampleCombatText, AFledFromGolemWalksBackAndThePartyCannotWalkThroughIt)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    ASSERT_NE(WaitForPlayer(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(Retreat());
+    ASSERT_NO_FATAL_FAILURE(FleeTheGolemFight());
     ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
     TilemapActor* rGolem = Actor("Meadow Golem");
     TilemapActor* rLeader = Leader();

@@ -89,6 +89,28 @@ protected:
         if (pOnArrival && !(mLua->LoadLuaString(pOnArrival) && mLua->ExecuteLoadedFile())) return false;
         return WalkIntoTheGolem();
     }
+    // The golem's fight from a new game, its noise kept off standard error, up to the
+    // named member's turn (any member's with none named), then pSettle ticks more. Null,
+    // and the test failed, when the fight does not open.
+    AdventureCombatEntity* GolemFightUpTo(const char* pName = nullptr, int pSettle = 0)
+    {
+        ktest::StderrCapture tQuiet;
+        if (!StartTheGolemFight()) {
+            ADD_FAILURE() << "the golem's fight did not open";
+            return nullptr;
+        }
+        AdventureCombatEntity* rUp = pName ? MemberUp(pName) : WaitForPlayer();
+        if (rUp) Tick(pSettle);
+        return rUp;
+    }
+    // The golem's fight from a new game, fled on the party's first turn: the field with
+    // the retreat's line up.
+    void FleeTheGolemFight()
+    {
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(Retreat());
+    }
     // The golem's fight from a new game with F1's inspection screen open, opened once a
     // party member's panel is up.
     void OpenTheInspection()
@@ -165,6 +187,15 @@ protected:
             else if (tAt % 5 < pCell % 5) Tap(SDL_SCANCODE_RIGHT);
             else Tap(SDL_SCANCODE_LEFT);
         }
+    }
+    // The target cursor moved left or right onto the entity's slot of the target list.
+    void AimAt(AdventureCombatEntity* pTarget)
+    {
+        const int tSlot = Combat()->GetTargetList()->GetSlotOfElementByPtr(pTarget);
+        ASSERT_GE(tSlot, 0);
+        for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tSlot; i++) Tap(SDL_SCANCODE_LEFT);
+        for (int i = 0; i < 4 && Combat()->GetTargetCursor() > tSlot; i++) Tap(SDL_SCANCODE_RIGHT);
+        ASSERT_EQ(Combat()->GetTargetCursor(), tSlot);
     }
     // The second of the Skills from the panel that is up: the skills cell, the second
     // entry in its list, then the target the cursor first offers.

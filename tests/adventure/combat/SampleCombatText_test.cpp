@@ -972,12 +972,7 @@ TEST_F(SampleCombatText, TheFieldsConesAndMarksDoNotShowOverAFight)
 // gathered out of the amount that stuns, as the overlay draws it over the bar.
 TEST_F(SampleCombatText, TheEnemysStunMeterIsLabelled)
 {
-    {
-        ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        ASSERT_NE(WaitForPlayer(), nullptr);
-        Tick(60);
-    }
+    ASSERT_NE(GolemFightUpTo(nullptr, 60), nullptr);
     BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
     ASSERT_NE(rMain, nullptr);
     ASSERT_TRUE(AdventureCombatUI::xAreIconsValid);

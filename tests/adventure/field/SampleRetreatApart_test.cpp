@@ -35,9 +35,7 @@ bool BodiesOverlap(const TilemapActor& rA, const TilemapActor& rB)
 TEST_F(SampleRetreatApart, TheGolemFledFromIsDrawnBesideThePartyNotOnIt)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    ASSERT_NE(WaitForPlayer(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(Retreat());
+    ASSERT_NO_FATAL_FAILURE(FleeTheGolemFight());
     AdventureLevel* rLevel = Level();
     TilemapActor* rGolem = Actor("Meadow Golem");
     ASSERT_TRUE(rLevel && rGolem);
@@ -76,9 +74,7 @@ TEST_F(SampleRetreatApart, TheGolemFledFromIsDrawnBesideThePartyNotOnIt)
 TEST_F(SampleRetreatApart, TheHeldGolemKeepsOffThePartyAndCanBeFoughtAfterwards)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    ASSERT_NE(WaitForPlayer(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(Retreat());
+    ASSERT_NO_FATAL_FAILURE(FleeTheGolemFight());
     ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
     TilemapActor* rGolem = Actor("Meadow Golem");
     ASSERT_NE(rGolem, nullptr);
