@@ -6,7 +6,8 @@
 // the log says what the skip-turn button does; and the halls start the same whether or
 // not the manor was played before them. The marks of what a hall holds stand inside its
 // radar square, each story page says once, in its card, how it is left, and carried
-// things' rows carry icons as the equipment rows do.
+// things' rows carry icons as the equipment rows do. Coming back into a hall whose
+// people stand out of sight, the log says where they stand.
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
@@ -419,6 +420,47 @@ TEST_F(SampleFirstPersonInterface, ThingsStandWhereTheyStoodWhenTheViewComesBack
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Coming back into the west hall the view looks at its end wall while the hermit stands
+// where he stood, behind it: the log line that names him says so, and an about turn
+// shows him.
+TEST_F(SampleFirstPersonInterface, TheLogSaysWhereThePeopleOfAHallComeBackToStand)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tQuiet;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    const auto HermitDrawn = [&]() {
+        Settle(rLevel);
+        const int tSlot = SlotOf(rLevel, "Hermit");
+        if (tSlot < 0) return false;
+        const TwoDimensionReal& rBox = rLevel->GetSlotHitbox(tSlot);
+        return rBox.GetHeight() > 1.0f && rBox.mRgt > 0.0f && rBox.mLft < 1366.0f;
+    };
+    ASSERT_TRUE(HermitDrawn()) << "ahead at the start";
+
+    PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+    WalkUntilStill(rLevel);
+    Tick(rLevel);
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "Raised Hall");
+    Settle(rLevel);
+    HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 60);
+    PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+    WalkUntilStill(rLevel);
+    Tick(rLevel);
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
+
+    const std::vector<std::string> tLog = LogLines();
+    std::string tSeen;
+    for (const std::string& rLine : tLog)
+        if (rLine.find("You can see") != std::string::npos) tSeen = rLine;
+    EXPECT_EQ(tSeen, ">You can see Hermit here, behind you.");
+    EXPECT_FALSE(HermitDrawn());
+    HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 60);
+    EXPECT_TRUE(HermitDrawn()) << "an about turn shows him";
 }
 
 // A left click on the radar walks to the hall it shows when that hall is next door;
