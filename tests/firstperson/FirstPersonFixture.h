@@ -84,7 +84,7 @@ protected:
         VisualLevel::HookToLuaState(L());
         VisualRoom::HookToLuaState(L());
         for (const char* rPath : { "Root/Images/GUI/3DUI/CardBorder", "Root/Images/GUI/3DUI/SelfMenuBtn",
-                                   "Root/Images/GUI/3DUI/SystemMenuBtn", "Root/Images/GUI/Navigation/Weapon",
+                                   "Root/Images/GUI/3DUI/SystemMenuBtn", "Root/Images/GUI/3DUI/WeaponIcon",
                                    "Root/Images/GUI/Navigation/Armor", "Root/Images/GUI/3DUI/SkipTurnBtn",
                                    "Root/Images/GUI/3DUI/HitOverlay" }) {
             mLibrary->AddPath(rPath);

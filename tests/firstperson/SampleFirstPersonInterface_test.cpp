@@ -6,7 +6,9 @@
 // the log says what the skip-turn button does; and the halls start the same whether or
 // not the manor was played before them. The marks of what a hall holds stand inside its
 // radar square, each story page says once, in its card, how it is left, and carried
-// things' rows carry icons as the equipment rows do.
+// things' rows carry icons as the equipment rows do. Coming back into a hall whose
+// people stand out of sight, the log says where they stand; and the halls' card and the
+// manor's map each draw their own sword whichever mode was played first.
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
@@ -428,6 +430,47 @@ TEST_F(SampleFirstPersonInterface, ThingsStandWhereTheyStoodWhenTheViewComesBack
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Coming back into the west hall the view looks at its end wall while the hermit stands
+// where he stood, behind it: the log line that names him says so, and an about turn
+// shows him.
+TEST_F(SampleFirstPersonInterface, TheLogSaysWhereThePeopleOfAHallComeBackToStand)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tQuiet;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    const auto HermitDrawn = [&]() {
+        Settle(rLevel);
+        const int tSlot = SlotOf(rLevel, "Hermit");
+        if (tSlot < 0) return false;
+        const TwoDimensionReal& rBox = rLevel->GetSlotHitbox(tSlot);
+        return rBox.GetHeight() > 1.0f && rBox.mRgt > 0.0f && rBox.mLft < 1366.0f;
+    };
+    ASSERT_TRUE(HermitDrawn()) << "ahead at the start";
+
+    PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+    WalkUntilStill(rLevel);
+    Tick(rLevel);
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "Raised Hall");
+    Settle(rLevel);
+    HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 60);
+    PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+    WalkUntilStill(rLevel);
+    Tick(rLevel);
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
+
+    const std::vector<std::string> tLog = LogLines();
+    std::string tSeen;
+    for (const std::string& rLine : tLog)
+        if (rLine.find("You can see") != std::string::npos) tSeen = rLine;
+    EXPECT_EQ(tSeen, ">You can see Hermit here, behind you.");
+    EXPECT_FALSE(HermitDrawn());
+    HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 60);
+    EXPECT_TRUE(HermitDrawn()) << "an about turn shows him";
 }
 
 // A left click on the radar walks to the hall it shows when that hall is next door;
@@ -1306,6 +1349,73 @@ TEST_F(SampleFirstPersonInterface, TheHallsStartFreshAfterTheManor)
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Each mode draws its own sword whichever of the two was played first: the halls' card
+// its sword icon across its row's square (14 of its 16 columns), the manor's map its
+// small symbol (6 columns) lying in a room's square.
+class SampleSwordPictures : public SampleFirstPersonInterface
+{
+protected:
+    static int InkColumns(ktest::PieceReader& pPixels, int pLft, int pTop, int pRgt, int pBot)
+    {
+        int tColumns = 0;
+        for (int x = pLft; x < pRgt; x++) {
+            bool tInk = false;
+            for (int y = pTop; y < pBot && !tInk; y++) {
+                const ktest::RGB tAt = pPixels.At(x, y);
+                tInk = tAt.r + tAt.g + tAt.b > 150;
+            }
+            if (tInk) tColumns++;
+        }
+        return tColumns;
+    }
+    // The columns the halls' card's weapon icon and the manor map's weapon symbol cover,
+    // each read while its mode is played, the modes played in the given order.
+    void PlayBoth(bool pManorFirst, int& sCard, int& sMap)
+    {
+        ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+        ktest::GLStateScope tState;
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        for (int tTurn = 0; tTurn < 2; tTurn++) {
+            if ((tTurn == 0) == pManorFirst) {
+                mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+                ASSERT_NE(MirefellLevel::Fetch(), nullptr);
+                ktest::PieceReader tMap([]() { MirefellRoom::RenderWeaponSymbol(40.0f, 40.0f); });
+                sMap = InkColumns(tMap, 20, 20, 60, 60);
+            } else {
+                mLua->ExecuteLuaFile("Data/Scripts/FirstPerson/Build.lua");
+                VisualLevel* rLevel = VisualLevel::Fetch();
+                ASSERT_NE(rLevel, nullptr);
+                Tick(rLevel);
+                ktest::PieceReader tCard([rLevel]() { rLevel->RenderCharacterPane(); });
+                tCard.At(1300, 100);
+                const TwoDimensionReal& rInventory = rLevel->GetInventoryRect();
+                const int tLft = static_cast<int>(rInventory.mLft), tTop = static_cast<int>(rInventory.mTop);
+                sCard = InkColumns(tCard, tLft, tTop, tLft + 20, tTop + 20);
+            }
+            mMaps->ReceiveLevel(nullptr);
+            mEntities->ClearAll();
+        }
+    }
+};
+
+TEST_F(SampleSwordPictures, TheManorAfterTheHallsDrawsItsOwnSword)
+{
+    int tCard = 0, tMap = 0;
+    PlayBoth(false, tCard, tMap);
+    EXPECT_GE(tCard, 12) << "the halls' card";
+    EXPECT_EQ(tMap, 6) << "the manor's map";
+}
+
+TEST_F(SampleSwordPictures, TheHallsAfterTheManorDrawTheirOwnSword)
+{
+    int tCard = 0, tMap = 0;
+    PlayBoth(true, tCard, tMap);
+    EXPECT_GE(tCard, 12) << "the halls' card";
+    EXPECT_EQ(tMap, 6) << "the manor's map";
 }
 
 // A click on the player's own portrait tells the player's own state, by the player's

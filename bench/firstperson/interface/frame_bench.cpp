@@ -73,7 +73,7 @@ struct BenchView
             mLibrary.RegisterFontAlias("Bench Font", rAlias);
         const char* const cxImages[] = {
             "Root/Images/GUI/3DUI/CardBorder",      "Root/Images/GUI/3DUI/SelfMenuBtn",    "Root/Images/GUI/3DUI/SystemMenuBtn",
-            "Root/Images/GUI/Navigation/Weapon",    "Root/Images/GUI/Navigation/Armor",    "Root/Images/GUI/3DUI/SkipTurnBtn",
+            "Root/Images/GUI/3DUI/WeaponIcon",      "Root/Images/GUI/Navigation/Armor",    "Root/Images/GUI/3DUI/SkipTurnBtn",
             "Root/Images/GUI/3DUI/HitOverlay",      "Root/Images/GUI/3DUI/TreasureChest",  "Root/Images/GUI/3DUI/Item",
             "Root/Images/GUI/Navigation/NavBase",   "Root/Images/GUI/Navigation/North",    "Root/Images/GUI/Navigation/East",
             "Root/Images/GUI/Navigation/South",     "Root/Images/GUI/Navigation/West",     "Root/Images/GUI/Navigation/Up",

@@ -37,7 +37,7 @@ namespace {
 
 const char* const cxInterfaceImages[VisualLevel::cxImagesTotal] = {
     "Root/Images/GUI/3DUI/CardBorder",  "Root/Images/GUI/3DUI/SelfMenuBtn", "Root/Images/GUI/3DUI/SystemMenuBtn",
-    "Root/Images/GUI/Navigation/Weapon", "Root/Images/GUI/Navigation/Armor", "Root/Images/GUI/3DUI/SkipTurnBtn",
+    "Root/Images/GUI/3DUI/WeaponIcon", "Root/Images/GUI/Navigation/Armor", "Root/Images/GUI/3DUI/SkipTurnBtn",
     "Root/Images/GUI/3DUI/HitOverlay",
 };
 

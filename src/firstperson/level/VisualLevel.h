@@ -254,6 +254,10 @@ public:
     static constexpr float cxRingImageY = 345.6f;
     bool ShouldEntityRender(Actor* pActor) const;
     void RefreshEntityArray();
+    // Where a person of a room the player has just come into stands, seen the way the
+    // view looks on arriving there: "behind you", "to your left" or "to your right", or
+    // null when the person is in sight (or takes no place in the view).
+    const char* PlaceOnArrival(VisualRoom* pRoom, const Actor* pActor);
     // The room's things not yet in a slot, as DisplaySlotRecords (owning, plain free).
     BirchLinkedList* AssembleNewEntityList(BirchLinkedList* pActors, BirchLinkedList* pPacks,
                                            BirchLinkedList* pContainers) const;
@@ -348,6 +352,8 @@ protected:
     // Sets the ring of the things in view for the room entered: the room's own, or the
     // given angle, which the room then keeps.
     void LayRingIn(VisualRoom* pRoom, float pFirstAngle);
+    // The slots' update from the room's lists, as RefreshEntityArray does it.
+    void FillDisplaySlotsFrom(MirefellRoom* pRoom);
 
     // World, nodes, paths.
     WADFile* mWorld = nullptr;

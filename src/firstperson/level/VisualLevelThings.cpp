@@ -9,6 +9,8 @@
 #include "core/math/KestrelColor.h"
 #include "core/options/OptionsManager.h"
 #include "firstperson/level/ExtraEntityRenderPack.h"
+#include "firstperson/nodes/ZoneNode.h"
+#include "firstperson/rooms/VisualRoom.h"
 #include "firstperson/wad/WADFile.h"
 #include "firstperson/world/WorldPolygon.h"
 #include "present/cameras/BirchCamera3D.h"
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include <SDL_opengl.h>
@@ -145,12 +148,16 @@ void VisualLevel::RefreshEntityArray()
     Actor* rPlayer = GetPlayerActor();
     MirefellRoom* rRoom = rPlayer ? rPlayer->GetRoom() : nullptr;
     if (!rRoom) return;
+    FillDisplaySlotsFrom(rRoom);
+}
 
-    BirchLinkedList* rActors = rRoom->GetEntityList();
-    BirchLinkedList* rContainers = rRoom->GetContainerList();
+void VisualLevel::FillDisplaySlotsFrom(MirefellRoom* pRoom)
+{
+    BirchLinkedList* rActors = pRoom->GetEntityList();
+    BirchLinkedList* rContainers = pRoom->GetContainerList();
     BirchLinkedList tPacks(false);
-    for (int i = 0; i < rRoom->GetCompressedInventorySize(); i++) {
-        InventoryPack* rPack = rRoom->GetItemPack(i);
+    for (int i = 0; i < pRoom->GetCompressedInventorySize(); i++) {
+        InventoryPack* rPack = pRoom->GetItemPack(i);
         if (rPack && rPack->rItem) tPacks.AddElementAsTail("X", rPack);
     }
 
@@ -171,6 +178,38 @@ void VisualLevel::RefreshEntityArray()
         rSlot = *static_cast<DisplaySlotRecord*>(rNext->rData);
         rNext = rNext->rNext;
     }
+}
+
+const char* VisualLevel::PlaceOnArrival(VisualRoom* pRoom, const Actor* pActor)
+{
+    if (!pRoom || !pActor) return nullptr;
+    // The slot the person will take: the slots as the next frame fills them, worked
+    // out on the side and put back.
+    DisplaySlotRecord tKept[cxDisplaySlots];
+    std::copy(std::begin(mDisplaySlots), std::end(mDisplaySlots), std::begin(tKept));
+    FillDisplaySlotsFrom(pRoom);
+    int tSlot = -1;
+    for (int i = 0; i < cxDisplaySlots && tSlot < 0; i++)
+        if (mDisplaySlots[i].rActor == pActor) tSlot = i;
+    std::copy(std::begin(tKept), std::end(tKept), std::begin(mDisplaySlots));
+    if (tSlot < 0) return nullptr;
+
+    // The ring the room keeps, or the one it is given on this first visit; and the way
+    // the view looks once it stands on the room's node: as now when it is there, else
+    // along its walk there.
+    float tPitch = 0.0f, tRoll = 0.0f, tYaw = 0.0f;
+    ReadCameraRotation(tPitch, tRoll, tYaw);
+    const float tRingBase = pRoom->HasRingBase() ? pRoom->GetRingBase() : tYaw + 90.0f;
+    if (pRoom->GetAssociatedNodeID() != mCurrentNodeID) {
+        if (const ZoneNode* rNode = GetNodeByID(pRoom->GetAssociatedNodeID()))
+            tYaw = 270.0f - std::atan2(-rNode->GetY() - mViewY, rNode->GetX() - mViewX) / cxDegreesToRadians;
+    }
+    float tX = 0.0f, tScale = 0.0f;
+    if (ComputeSlotPlacement(tRingBase, tYaw, tSlot, tX, tScale) && tX >= 0.0f && tX <= 2.0f * cxRingCentreX) return nullptr;
+    // Degrees the slot stands to the left of straight ahead, within -180..180.
+    const float tLeft = std::remainder(tRingBase - tYaw + cxSlotStep * static_cast<float>(tSlot) - 90.0f, 360.0f);
+    if (tLeft > 135.0f || tLeft < -135.0f) return "behind you";
+    return tLeft > 0.0f ? "to your left" : "to your right";
 }
 
 bool VisualLevel::ComputeSlotPlacement(float pRingBase, float pYaw, int pSlot, float& sScreenX, float& sScale)

@@ -10,6 +10,7 @@
 #include "firstperson/nodes/ZoneEditor.h"
 #include "firstperson/nodes/ZoneNode.h"
 #include "roomgraph/actors/Actor.h"
+#include "roomgraph/actors/ActorRoomLine.h"
 #include "roomgraph/rooms/PathInstructions.h"
 #include "world/entities/EntityManager.h"
 
@@ -214,6 +215,8 @@ void VisualRoom::RespondToActorEntry(Actor* pActor, MirefellRoom* pRoomLeft)
     if (!rA || !rB) return;
     const char* rWord = GetArrivalWord(rA->GetX(), rA->GetY(), rA->GetZ(), rB->GetX(), rB->GetY(), rB->GetZ());
     const int tCode = pActor->WasLastMoveFlee() ? 12 : 10;
+    // The view shows only the part of the room ahead, so the line that names the
+    // people here says where those out of sight stand.
     if (pActor->PrintByCode(tCode, true, pActor->GetName(), mName, rWord) && pActor == rPlayer)
-        Actor::PrintEntitiesInRoom(mActors);
+        PrintEntitiesInRoomWithPlaces(mActors, [this, rLevel](const Actor* pOther) { return rLevel->PlaceOnArrival(this, pOther); });
 }

@@ -2,12 +2,14 @@
 // and third-person forms, the rules that hide them, the list of who is in a room and
 // the fill-in of script phrases.
 #include "roomgraph/actors/Actor.h"
+#include "roomgraph/actors/ActorRoomLine.h"
 
 #include "core/base/BirchLinkedList.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -168,24 +170,36 @@ bool Actor::PrintMessage(const char* pText)
 
 void Actor::PrintEntitiesInRoom(BirchLinkedList* pActors)
 {
+    PrintEntitiesInRoomWithPlaces(pActors, nullptr);
+}
+
+void PrintEntitiesInRoomWithPlaces(BirchLinkedList* pActors, const std::function<const char*(const Actor*)>& pWhere)
+{
     if (!pActors) return;
     std::vector<const char*> tNames;
+    std::vector<const char*> tPlaces;
     for (BirchLinkedListEntry* rEntry = pActors->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const Actor* rActor = static_cast<Actor*>(rEntry->rData);
-        if (!rActor->IsPlayerControlled()) tNames.push_back(rActor->GetName() ? rActor->GetName() : "");
+        if (rActor->IsPlayerControlled()) continue;
+        tNames.push_back(rActor->GetName() ? rActor->GetName() : "");
+        tPlaces.push_back(pWhere ? pWhere(rActor) : nullptr);
     }
     const size_t tCount = tNames.size();
     if (tCount == 0) return;
+    const char* rShared = tPlaces[0];
+    for (const char* rPlace : tPlaces)
+        if (!rShared || !rPlace || strcmp(rPlace, rShared)) rShared = nullptr;
     std::string tText = ">You can see ";
     for (size_t k = 1; k <= tCount; k++) {
         tText += tNames[k - 1];
-        if (k == tCount) tText += " here.";
+        if (!rShared && tPlaces[k - 1]) tText += std::string(" (") + tPlaces[k - 1] + ")";
+        if (k == tCount) tText += rShared ? std::string(" here, ") + rShared + "." : std::string(" here.");
         else if (k + 1 < tCount) tText += ", ";
         else tText += tCount == 2 ? " and " : ", and ";
     }
     if (tText.size() > cxRoomListLength) tText.resize(cxRoomListLength);
     MirefellLevel::AppendToConsoleStatic(tText.c_str());
-    if (xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
+    if (Actor::xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
 }
 
 std::string Actor::FillNameTemplate(const char* pTemplate, const char* pName1, const char* pName2)

@@ -25,7 +25,7 @@ protected:
     {
         WADTest::SetUp();
         for (const char* rPath : { "Root/Images/GUI/3DUI/CardBorder", "Root/Images/GUI/3DUI/SelfMenuBtn",
-                                   "Root/Images/GUI/3DUI/SystemMenuBtn", "Root/Images/GUI/Navigation/Weapon",
+                                   "Root/Images/GUI/3DUI/SystemMenuBtn", "Root/Images/GUI/3DUI/WeaponIcon",
                                    "Root/Images/GUI/Navigation/Armor", "Root/Images/GUI/3DUI/SkipTurnBtn",
                                    "Root/Images/GUI/3DUI/HitOverlay", "Root/Images/Portraits/Main/Hero" }) {
             mLibrary->AddPath(rPath);

@@ -52,7 +52,7 @@ TEST_F(VisualLevelTest, BaseSettingsAndReadiness)
     DataLibrary tOther;
     ktest::ValueGuard<DataLibrary*> tGuard{Global::Shared()->gDataLibrary, &tOther};
     for (const char* rPath : { "Root/Images/GUI/3DUI/CardBorder", "Root/Images/GUI/3DUI/SelfMenuBtn",
-                               "Root/Images/GUI/3DUI/SystemMenuBtn", "Root/Images/GUI/Navigation/Weapon",
+                               "Root/Images/GUI/3DUI/SystemMenuBtn", "Root/Images/GUI/3DUI/WeaponIcon",
                                "Root/Images/GUI/Navigation/Armor", "Root/Images/GUI/3DUI/SkipTurnBtn" }) {
         tOther.AddPath(rPath);
         tOther.RegisterPointer(rPath, new BirchBitmap(), BirchBitmap::DeleteThis);

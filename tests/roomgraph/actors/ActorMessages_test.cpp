@@ -1,6 +1,7 @@
 // The room actors' fixed console messages in both forms with their colours, heights
 // and padding, the rules that hide them, and the list of who is in a room.
 #include "roomgraph/actors/ActorFixture.h"
+#include "roomgraph/actors/ActorRoomLine.h"
 
 #include "core/base/BirchLinkedList.h"
 #include "roomgraph/level/ConsoleString.h"
@@ -194,6 +195,34 @@ TEST_F(ActorMessageTest, TheRoomListNamesEveryoneButThePlayer)
     EXPECT_EQ(tJoined.size(), 255u);
     EXPECT_EQ(tJoined.compare(0, 13, ">You can see "), 0);
     for (Actor* rActor : tActors) delete rActor;
+}
+
+// A view that shows part of the room says where the people out of sight stand: one
+// place for all ends the line, else each such name carries its own.
+TEST_F(ActorMessageTest, TheRoomListSaysWhereThoseOutOfSightStand)
+{
+    struct Case
+    {
+        std::vector<const char*> mPlaces; // per actor, Ann first; null: in sight
+        std::string mText;
+    };
+    const Case cxCases[] = {
+        { { nullptr, nullptr }, ">You can see Ann and Bob here." },
+        { { "behind you", "behind you" }, ">You can see Ann and Bob here, behind you." },
+        { { "to your left", nullptr }, ">You can see Ann (to your left) and Bob here." },
+        { { "to your left", "to your right" }, ">You can see Ann (to your left) and Bob (to your right) here." },
+    };
+    Actor tAnn, tBob;
+    tAnn.SetName("Ann");
+    tBob.SetName("Bob");
+    BirchLinkedList tList(false);
+    tList.AddElementAsTail("X", &tAnn);
+    tList.AddElementAsTail("X", &tBob);
+    for (const Case& rCase : cxCases) {
+        const size_t tStart = Console().size();
+        PrintEntitiesInRoomWithPlaces(&tList, [&](const Actor* pActor) { return rCase.mPlaces[pActor == &tAnn ? 0 : 1]; });
+        EXPECT_EQ(ConsoleFrom(tStart), std::vector<std::string>{ rCase.mText });
+    }
 }
 
 } // namespace

@@ -16,10 +16,12 @@ if (gbFirstPersonArtLoaded ~= true) then
     DL_ExtractBitmap("TreasureChest", "Root/Images/GUI/3DUI/TreasureChest")
     DL_ExtractBitmap("Item", "Root/Images/GUI/3DUI/Item")
     DL_ExtractBitmap("Weapon3D", "Root/Images/GUI/3DUI/Weapon")
-    -- The character card's icon for the rows of things carried.
+    -- The character card's icons for the rows of things carried and the weapon's row.
+    -- The weapon's has a path of its own: the room graph's map symbol of a weapon,
+    -- which the radar draws, stands at Root/Images/GUI/Navigation/Weapon.
     DL_ExtractBitmap("ItemIcon", "Root/Images/GUI/3DUI/ItemIcon")
+    DL_ExtractBitmap("Weapon", "Root/Images/GUI/3DUI/WeaponIcon")
     DL_AddPath("Root/Images/GUI/Navigation/")
-    DL_ExtractBitmap("Weapon", "Root/Images/GUI/Navigation/Weapon")
     DL_ExtractBitmap("Armor", "Root/Images/GUI/Navigation/Armor")
     -- The people of the halls.
     DL_AddPath("Root/Images/Portraits/FirstPerson/")
