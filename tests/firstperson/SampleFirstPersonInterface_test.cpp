@@ -267,7 +267,9 @@ TEST_F(SampleFirstPersonInterface, TheRadarShowsThePlayerInEveryHallFacingEither
             SCOPED_TRACE(std::string(cxHalls[tHall]) + (tFacing == 0 ? ", facing east" : ", facing west"));
             const ktest::Readback tPixels = RadarPixels(rLevel);
             EXPECT_GE(CountColour(tPixels, 89, 191, 255), 40) << "the player's symbol in the player's blue";
-            if (tHall == 0) EXPECT_GE(CountColour(tPixels, 178, 102, 242), 40) << "the hermit's symbol beside it";
+            if (tHall == 0) {
+                EXPECT_GE(CountColour(tPixels, 178, 102, 242), 40) << "the hermit's symbol beside it";
+            }
             // The halls lie in a line ahead and behind: a column just beside the radar's
             // centre (clear of the connection lines) crosses each hall's square apart.
             EXPECT_EQ(SquaresDownColumn(tPixels, 125 + 8), 3);
