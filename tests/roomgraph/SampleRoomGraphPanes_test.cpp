@@ -136,7 +136,9 @@ TEST_F(SampleRoomGraphPanes, OpenSelfMenuOffersWhatTheManorsScriptsServe)
         mMaps->Update();
         EXPECT_EQ(mMaps->GetMenuStackSize(), 0) << "the menu closed";
         for (const std::string& rLine : rCase.mLines) EXPECT_TRUE(Written(rLine)) << rLine;
-        if (rCase.mLines.empty()) EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
+        if (rCase.mLines.empty()) {
+            EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
+        }
     }
     EXPECT_TRUE(Actor::xAreControlsEnabled) << "looking took no turn";
 

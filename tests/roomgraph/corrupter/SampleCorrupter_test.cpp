@@ -695,7 +695,7 @@ TEST_F(SampleCorrupter, CorrodeRefusesASwordItHasAlreadyRotted)
     for (const Case& rCase : cxCasts) {
         SCOPED_TRACE(rCase.mLine);
         ASSERT_TRUE(UntilTravellersTurn(rLevel));
-        const int tTurns = mEntities->GetTurnCount();
+        const unsigned int tTurns = mEntities->GetTurnCount();
         const int tLinesBefore = rLevel->GetConsoleLineCount();
         rLevel->ShowContextMenuAroundItem(rSword);
         ContextOption* rCorrode = nullptr;
