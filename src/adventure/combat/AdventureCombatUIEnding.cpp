@@ -4,6 +4,7 @@
 
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/CombatDisplayPack.h"
+#include "adventure/combat/VictoryGoOnPause.h"
 #include "adventure/combat/ReinforcementPack.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
@@ -208,10 +209,11 @@ void AdventureCombatUI::UpdateVictoryScreen()
     if (mEndingStage >= cxVictoryEndStage) return;
     // A key while the cards, the platina and the loot come in and count up shows them
     // all counted at once; only a key after that goes on, so what was won is always seen.
+    // That key already waited for the count, so the next one goes on at once.
     ControlManager* rKeys = ControlManager::Fetch();
     if (mEndingStage >= 5 && mEndingStage <= 9 && rKeys && rKeys->IsAnyKeyPressed()) {
         mEndingStage = 10;
-        mEndingTimer = 0;
+        mEndingTimer = cxVictoryGoOnPause;
         return;
     }
     mEndingTimer++;
@@ -240,8 +242,10 @@ void AdventureCombatUI::UpdateVictoryScreen()
         break;
     }
     case 10: {
+        // A count that ended by itself ignores keys for a moment first.
         ControlManager* rControls = ControlManager::Fetch();
-        tStageTicks = (rControls && rControls->IsAnyKeyPressed()) ? 0 : -1;
+        const bool tGoOn = mEndingTimer > cxVictoryGoOnPause && rControls && rControls->IsAnyKeyPressed();
+        tStageTicks = tGoOn ? 0 : -1;
         break;
     }
     case 11:

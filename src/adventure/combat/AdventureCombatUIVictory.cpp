@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatUI.h"
 
 #include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/VictoryGoOnPause.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/EasingFunction.h"
@@ -190,8 +191,8 @@ void AdventureCombatUI::RenderVictoryScreen()
     DrawIfPresent(rBanner, 0.0f, -tBannerRise);
     if (rHeader) rHeader->DrawText(683.0f, 40.0f - tBannerRise, cxFlagsCentred, 1.0f, cxVictoryWord);
     RenderDoctorPanel(tDoctorFill, tDoctorY, mDoctorBagChargesEarned);
-    // Once everything is counted the screen waits for a key: name the one bound now.
-    if (mEndingStage == 10 && rHeader) {
+    // Once everything is counted and a key goes on, name the one bound.
+    if (mEndingStage == 10 && mEndingTimer >= cxVictoryGoOnPause && rHeader) {
         char tHint[96];
         snprintf(tHint, sizeof(tHint), "Press %s to continue", ControlManager::KeyLabel("Activate"));
         rHeader->DrawText(683.0f, cxGoOnHintY, cxFontCenterX, 1.0f, tHint);

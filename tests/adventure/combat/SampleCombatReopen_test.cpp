@@ -25,8 +25,9 @@ TEST_F(SampleCombatText, AFightEndedWhileATargetIsChosenLeavesTheNextOneClean)
     }
     for (int i = 0; i < 600 && InCombat() && !Combat()->IsCombatEnding(); i++) Tick();
     ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+    // Z, pressed on until the counted-in victory takes it and closes.
     for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
-    for (int i = 0; i < 30 && InCombat(); i++) Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 60 && InCombat(); i++) Tap(SDL_SCANCODE_Z);
     ASSERT_FALSE(InCombat());
     EXPECT_FALSE(Combat()->IsTargetting()) << "the closed fight still picks a target";
     EXPECT_EQ(Combat()->GetSelectedAbility(), nullptr);

@@ -228,12 +228,19 @@ protected:
         }
     }
     // Every party turn an attack until the fight is won, then ticks until the victory
-    // screen has counted everything in.
-    void WinToTheCountedVictory()
+    // screen has just counted everything in by itself.
+    void WinToTheCountsEnd()
     {
         for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
         ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
         for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+    }
+    // The same, then the moment the counted-in screen waits before a key goes on.
+    void WinToTheCountedVictory()
+    {
+        ASSERT_NO_FATAL_FAILURE(WinToTheCountsEnd());
+        Tick(30);
         ASSERT_EQ(Combat()->GetEndingStage(), 10);
     }
     // Ticks until a party member's panel is up; null when the combat ended or closed first.

@@ -195,6 +195,44 @@ TEST_F(SampleCombatText, AKeyDuringTheVictorysCountShowsItAllBeforeClosing)
     EXPECT_FALSE(InCombat()) << "the key after the count does not close the screen";
 }
 
+// A key pressed to hurry the count just as the count ends by itself does not close the
+// screen: for a moment keys do nothing and no key is named, then the named key closes it.
+TEST_F(SampleCombatText, AKeyJustAsTheCountEndsLeavesTheWinningsShown)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NO_FATAL_FAILURE(WinToTheCountsEnd());
+    }
+    const SDL_Scancode tKey = SDL_GetScancodeFromName(ControlManager::KeyLabel("Activate"));
+    ASSERT_NE(tKey, SDL_SCANCODE_UNKNOWN);
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Combat Description");
+    ASSERT_TRUE(rHeader && rFont);
+    const std::string tHint = std::string("Press ") + ControlManager::KeyLabel("Activate") + " to continue";
+    char tWon[64];
+    snprintf(tWon, sizeof(tWon), "+%i won in this battle", Combat()->GetPlatinaEarned());
+    // Keys in the ticks straight after the count ends.
+    for (int i = 0; i < 3; i++) Tap(tKey);
+    ASSERT_TRUE(InCombat()) << "a key just as the count ended closed the victory";
+    ASSERT_EQ(Combat()->GetEndingStage(), 10);
+    {
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        EXPECT_GT(ShownShare(tScreen, rFont, 451.0f, 298.0f, 24, tWon), 0.95f) << "\"" << tWon << "\" is not shown";
+        EXPECT_LT(ShownShare(tScreen, rHeader, 683.0f, 735.0f, 8, tHint.c_str()), 0.5f) << "a key is named while keys do nothing";
+    }
+    Tick(30);
+    {
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        EXPECT_GT(ShownShare(tScreen, rHeader, 683.0f, 735.0f, 8, tHint.c_str()), 0.95f) << "the key to go on is not named";
+    }
+    Tap(tKey);
+    for (int i = 0; i < 300 && InCombat(); i++) Tick();
+    EXPECT_FALSE(InCombat()) << "the named key does not close the screen";
+}
+
 // A crafting material that a fight drops shows in the victory's loot in the colour its
 // symbol has in the pause menu.
 TEST_F(SampleCombatText, TheLootsFlakesWearTheirPauseMenuColour)
