@@ -104,6 +104,18 @@ void AdventureMenu::UpdateMainMenu()
         mMainNote.clear();
         PlaySound("Menu|ChangeHighlight");
     }
+    // The party cards stand right of the buttons, side by side: "Right" steps from the
+    // buttons onto the first card and along the cards, "Left" back along them and off the
+    // first card to the buttons.
+    AdventureCombatUI* rParty = Combat();
+    if (Pressed("Right") && rParty && rParty->GetPartyMember(mMainCardCursor + 1)) {
+        mMainCardCursor++;
+        mMainNote.clear();
+        PlaySound("Menu|ChangeHighlight");
+    } else if (Pressed("Left") && mMainCardCursor >= 0) {
+        mMainCardCursor--;
+        PlaySound("Menu|ChangeHighlight");
+    }
 
     // A click on a button highlights its entry, a click on the highlighted one chooses it.
     // The party cards answer the same way: a card takes the highlight from the buttons and
@@ -294,9 +306,10 @@ void AdventureMenu::RenderMainMenu()
     // that work this screen; other screens that draw this one beneath them have their own.
     if (mCurrentMode == cxModeMain) {
         const std::string tChoose = std::string(ControlManager::KeyLabel("Up")) + " / " + ControlManager::KeyLabel("Down") + ": choose";
+        const std::string tCards = std::string(ControlManager::KeyLabel("Left")) + " / " + ControlManager::KeyLabel("Right") + ": party cards";
         const std::string tOpen = std::string(ControlManager::KeyLabel("Activate")) + ": open    " +
                                   ControlManager::KeyLabel("Cancel") + ": close";
-        DrawKeyHint(r.rFontCampfireMain, { tChoose, tOpen });
+        DrawKeyHint(r.rFontCampfireMain, { tChoose, tCards, tOpen });
     }
 
     if (mCurrentMode == cxModeQuit) RenderQuitMenu();

@@ -317,6 +317,52 @@ TEST_F(SamplePauseMenuClicks, PartyCardsAnswerClicks)
     ExpectNoTrouble(tPlay);
 }
 
+// The party cards answer the arrows as they answer clicks: Right steps from the buttons
+// onto Zev's card and on to Radavidovi's, each lit in turn while the entry's button slides
+// back; Left steps back and off the first card to the buttons; Z on a card opens that
+// member's status.
+TEST_F(SamplePauseMenuClicks, PartyCardsAnswerTheArrows)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchBitmap* rBack = rMenu->GetResources().rPortraitBack;
+    ASSERT_NE(rBack, nullptr);
+    const float tCardLeft = static_cast<float>(rBack->GetXOffset()) - 286.0f;
+    const float tEdgeY = static_cast<float>(rBack->GetYOffset()) + 120.0f;
+    const float tButtonY = 33.0f;
+    const CanvasReadback tBefore = DrawField();
+    const auto Lit = [&](const CanvasReadback& pShot, int pCard) {
+        const float tEdgeX = tCardLeft + 192.0f * static_cast<float>(pCard) + 3.0f;
+        return Pixel(pShot, tEdgeX, tEdgeY) != Pixel(tBefore, tEdgeX, tEdgeY);
+    };
+    struct Step
+    {
+        SDL_Scancode mKey;
+        int mLitCard; // -1: the buttons hold the highlight
+    };
+    const Step cxSteps[] = { { SDL_SCANCODE_RIGHT, 0 }, { SDL_SCANCODE_RIGHT, 1 }, { SDL_SCANCODE_LEFT, 0 },
+                             { SDL_SCANCODE_LEFT, -1 }, { SDL_SCANCODE_RIGHT, 0 }, { SDL_SCANCODE_RIGHT, 1 } };
+    for (size_t i = 0; i < sizeof(cxSteps) / sizeof(cxSteps[0]); i++) {
+        Tap(cxSteps[i].mKey);
+        Tick(2);
+        ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain);
+        const CanvasReadback tShot = DrawField();
+        for (int tCard = 0; tCard < 2; tCard++) {
+            EXPECT_EQ(Lit(tShot, tCard), tCard == cxSteps[i].mLitCard) << "step " << i << ", card " << tCard;
+        }
+        EXPECT_EQ(Pixel(tShot, 165.0f, tButtonY) == Pixel(tBefore, 165.0f, tButtonY), cxSteps[i].mLitCard < 0)
+            << "step " << i << ": the entry's button and a card share the highlight";
+    }
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus) << "Z on the lit card opens no status";
+    EXPECT_EQ(rMenu->GetStatusMemberIndex(), 1);
+    EXPECT_GT(ShownShare(DrawField(), rMenu->GetResources().rFontStatusHeader, 386.0f, 420.0f, cxFontCenterX, "Radavidovi"),
+              0.9f);
+    ExpectNoTrouble(tPlay);
+}
+
 // A right click goes back as X does: from the status screen to the main screen, and from
 // there out of the menu.
 TEST_F(SamplePauseMenuClicks, RightClickGoesBack)

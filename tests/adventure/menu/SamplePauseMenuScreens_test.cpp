@@ -411,7 +411,7 @@ TEST_F(SamplePauseMenuScreens, TheMainScreensFooterNamesItsKeys)
     ktest::StderrCapture tPlay;
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
     ASSERT_NE(rFont, nullptr);
-    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Up / Down: choose", "Z: open    X: close" },
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Up / Down: choose", "Left / Right: party cards", "Z: open    X: close" },
                                     { 4.0f, 0.0f, 296.0f, 764.0f }));
     ExpectNoTrouble(tPlay);
 }
