@@ -46,6 +46,8 @@ constexpr float cxBackY = 18.5f;
 constexpr float cxAbilityRowsTop = 100.0f;
 constexpr float cxAbilityRowPitch = 55.0f;
 constexpr float cxAbilityRowsLeft = 251.0f;
+// Thickness of the frame round the chosen ability.
+constexpr float cxAbilityFrame = 3.0f;
 
 // Whether a canvas point lies on a label drawn centred on (pCentreX, pCentreY), with a
 // margin round it.
@@ -355,6 +357,20 @@ void AdventureMenu::RenderAbilityInspector(AdventureCombatEntity* pMember)
     }
     r.rAbilitySelect->Draw(tSelectX, tSelectY);
     if (!rSelected) return;
+    // The chosen entry also wears a bright frame as thick as the main screen's lit card,
+    // along the select image's edges: its own thin rim is lost among the entries' art.
+    {
+        const float tL = tSelectX + static_cast<float>(r.rAbilitySelect->GetXOffset());
+        const float tT = tSelectY + static_cast<float>(r.rAbilitySelect->GetYOffset());
+        const float tR = tL + static_cast<float>(r.rAbilitySelect->GetWidth());
+        const float tB = tT + static_cast<float>(r.rAbilitySelect->GetHeight());
+        const KestrelColor tLit = KestrelColor::MapRGBAF(1.0f, 0.85f, 0.2f, 1.0f);
+        BirchBitmap::DrawRectFill(tL, tT, tR, tT + cxAbilityFrame, tLit);
+        BirchBitmap::DrawRectFill(tL, tB - cxAbilityFrame, tR, tB, tLit);
+        BirchBitmap::DrawRectFill(tL, tT + cxAbilityFrame, tL + cxAbilityFrame, tB - cxAbilityFrame, tLit);
+        BirchBitmap::DrawRectFill(tR - cxAbilityFrame, tT + cxAbilityFrame, tR, tB - cxAbilityFrame, tLit);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
 
     r.rFontStatusHeader->DrawTextArgs(846.0f, 42.0f, cxFontCenterX, 1.0f, "%s",
                                       rSelected->GetName() ? rSelected->GetName() : "");

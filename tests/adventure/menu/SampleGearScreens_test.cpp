@@ -614,6 +614,53 @@ TEST_F(SampleGearScreens, StatusListsWhatIsWornAndAlignsTheAbilityNames)
     ExpectNoTrouble(tPlay);
 }
 
+// The chosen ability in the inspector wears a frame as plain as the main screen's lit
+// card: what changes round the first row's 58-pixel square when the choice moves on two
+// rows (clear of the first's square) is a bright band at least 3 canvas pixels thick
+// along each side.
+TEST_F(SampleGearScreens, TheChosenAbilityWearsAThickBrightFrame)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsInspecting());
+    const CanvasReadback tChosen = DrawField();
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(2);
+    const CanvasReadback tMovedOn = DrawField();
+    // The first row's square: from x 251, y 100, 58 across.
+    const float tL = 251.0f, tT = 100.0f, tSide = 58.0f;
+    const float tMidX = tL + tSide / 2.0f, tMidY = tT + tSide / 2.0f;
+    // The run of pixels that the choice lit (bright, and changed when the choice moved
+    // away) met first going in from an edge along a line through the square's middle, in
+    // canvas pixels. Read in quarter steps: the window may be smaller than the canvas, and
+    // its rounding may leave the edge's first canvas pixel to the neighbouring art.
+    const auto Band = [&](float pX, float pY, float pStepX, float pStepY) {
+        float tStart = -1.0f;
+        for (float d = 0.125f; d < 8.0f; d += 0.25f) {
+            const float x = pX + pStepX * d, y = pY + pStepY * d;
+            const Colour tOn = Pixel(tChosen, x, y);
+            const bool tLit = tOn != Pixel(tMovedOn, x, y) && std::max({ tOn[0], tOn[1], tOn[2] }) >= 180;
+            if (tLit && tStart < 0.0f) tStart = d;
+            if (!tLit && tStart >= 0.0f) return d - tStart;
+            if (!tLit && d > 1.5f) return 0.0f;
+        }
+        return tStart < 0.0f ? 0.0f : 8.0f - tStart;
+    };
+    // Three canvas pixels, less what the window's rounding may take.
+    const float cxThick = 2.25f;
+    EXPECT_GE(Band(tL, tMidY, 1.0f, 0.0f), cxThick) << "left side";
+    EXPECT_GE(Band(tL + tSide, tMidY, -1.0f, 0.0f), cxThick) << "right side";
+    EXPECT_GE(Band(tMidX, tT, 0.0f, 1.0f), cxThick) << "top side";
+    EXPECT_GE(Band(tMidX, tT + tSide, 0.0f, -1.0f), cxThick) << "bottom side";
+    ExpectNoTrouble(tPlay);
+}
+
 } // namespace
 
 namespace {
