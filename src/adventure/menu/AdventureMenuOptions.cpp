@@ -36,9 +36,8 @@ constexpr float cxTrackLeft = 709.0f;
 constexpr float cxTrackTravel = 145.0f;
 constexpr float cxKnobWidth = 14.0f;
 constexpr float cxKnobHeight = 22.0f;
-// A row's band and its True/False box, and the two buttons under the rows.
+// A row's band, and the two buttons under the rows.
 constexpr float cxRowLeft = 440.0f, cxRowRight = 926.0f;
-constexpr float cxValueLeft = 767.0f, cxValueRight = 867.0f;
 constexpr float cxButtonTop = 636.0f, cxButtonBottom = 676.0f;
 constexpr float cxOkayLeft = 426.0f, cxDefaultsLeft = 692.0f, cxButtonWidth = 200.0f;
 
@@ -191,8 +190,9 @@ int AdventureMenu::HandleOptionsClick(float pX, float pY)
             mOptionsDragRow = tRow;
             return -1;
         }
-        // A click on a True/False value flips it.
-        if (pX >= cxValueLeft && pX < cxValueRight) FlipOption(*this, tRow);
+        // A True/False row is a box to tick: a click on its name flips it as a click on
+        // its value does.
+        FlipOption(*this, tRow);
         return -1;
     }
     return -1;

@@ -220,6 +220,44 @@ TEST_F(SamplePauseMenuClicks, OptionsLabelsAnswerClicksAndKnobsDrag)
     ExpectNoTrouble(tPlay);
 }
 
+// A True/False row on the options screen is a box to tick: a click on its name flips it,
+// the value written at x 817 following; a click on a slider's name only highlights it.
+TEST_F(SamplePauseMenuClicks, OptionsTrueFalseNamesFlipAtAClick)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 5);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+    BirchFont* rMain = rMenu->GetResources().rFontOptionsMain;
+    ASSERT_NE(rMain, nullptr);
+    ASSERT_NE(AdventureCombatUI::Fetch(), nullptr);
+    // Each label is centred on x 602 from its top.
+    const struct { const char* mLabel; int mRow; float mTop; bool (*mOn)(); } cxBoxes[] = {
+        { "Left-sided Turn Order", 4, 406.0f, [] { return AdventureCombatUI::Fetch()->IsLeftTurnOrder(); } },
+        { "Tourist Mode", 5, 446.0f, [] { return AdventureCombatUI::Fetch()->IsTouristMode(); } },
+        { "Combat Memory Cursor", 7, 532.0f, [] { return AdventureCombatUI::Fetch()->IsMemoryCursor(); } },
+    };
+    for (const auto& rBox : cxBoxes) {
+        SCOPED_TRACE(rBox.mLabel);
+        for (int tClick = 0; tClick < 2; tClick++) {
+            const bool tWas = rBox.mOn();
+            Click(602.0f, rBox.mTop + 8.0f);
+            Tick(2);
+            EXPECT_EQ(rMenu->GetOptionsCursor(), rBox.mRow);
+            EXPECT_NE(rBox.mOn(), tWas) << "a click on the name does not flip the setting";
+            EXPECT_GT(ShownShare(DrawField(), rMain, 817.0f, rBox.mTop, 8, tWas ? "False" : "True"), 0.9f)
+                << "the value shown does not follow";
+        }
+    }
+    const float tMusic = AudioManager::xMusicVolume;
+    Click(602.0f, 236.0f + 8.0f);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetOptionsCursor(), 0);
+    EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, tMusic) << "a click on the slider's name changed it";
+    ExpectNoTrouble(tPlay);
+}
+
 // While the abilities are open the windows beside the portrait do not answer clicks, so
 // they dim: with Radavidovi shown, Zev's window at the left lies outside the inspector's
 // panel and must darken with the rest of the page.
