@@ -89,6 +89,10 @@ const HintCase cxHintCases[] = {
     // The save note's keyboard, from the grid's "Create New Savefile": as the password's.
     { "SaveNote", true, { SDL_SCANCODE_DOWN }, 2,
       { "Type the note, or click its keys", "Return: done    Escape: cancel    Backspace: undo" }, cxWholeCanvas },
+    { "Costumes", true, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 1,
+      { "Arrows: choose a character", "Return: choose    Backspace: leave" }, cxWholeCanvas },
+    { "CostumeLooks", true, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 2,
+      { "Arrows: choose a look", "Return: wear    Backspace: go back" }, cxWholeCanvas },
     { "TransformCharacters", true, { SDL_SCANCODE_LEFT }, 1,
       { "Arrows: choose a character", "Return: their forms    Backspace: back to the campfire" }, cxWholeCanvas },
     { "TransformForms", true, { SDL_SCANCODE_LEFT }, 2,

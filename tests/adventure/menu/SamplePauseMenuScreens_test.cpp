@@ -1190,7 +1190,7 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
                               ControlManager::KeyLabel("Cancel") + ": leave";
     EXPECT_STREQ(ControlManager::KeyLabel("Cancel"), "X");
     // It stands inside the screen's margin, on a plate that keeps it clear of the field.
-    EXPECT_TRUE(ktest::ShowsKeyHint(tCostumes, rMain, { tHint }));
+    EXPECT_TRUE(ktest::ShowsKeyHint(tCostumes, rMain, { "Arrows: choose a character", tHint }));
 
     // The key it names leaves for the campfire's entries.
     Tap(SDL_SCANCODE_X);

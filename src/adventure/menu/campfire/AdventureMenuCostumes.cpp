@@ -300,11 +300,12 @@ void AdventureMenu::RenderCostumeMenu()
     adventure_menu::DrawIconGridVeil(tFade);
     if (mRes.rFontCampfireMain) {
         const bool tInEntries = mCostumeEntryFade > mCostumeHeadingFade;
-        // The keys as the player has them bound.
+        // The keys as the player has them bound: the arrows walk the grid shown.
+        const std::string tArrows = tInEntries ? "Arrows: choose a look" : "Arrows: choose a character";
         const std::string tHint = std::string(ControlManager::KeyLabel("Activate")) + ": " +
                                   (tInEntries ? "wear" : "choose") + "    " + ControlManager::KeyLabel("Cancel") + ": " +
                                   (tInEntries ? "go back" : "leave");
-        adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tHint }, static_cast<float>(tFade) / 10.0f);
+        adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tArrows, tHint }, static_cast<float>(tFade) / 10.0f);
     }
     if (mCostumeHeadingFade < 1) return;
     const float tAlpha = mCostumeHeadingFade / 10.0f;

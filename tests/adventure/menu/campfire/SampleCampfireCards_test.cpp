@@ -495,7 +495,7 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     const std::string tActivate = ControlManager::KeyLabel("Activate");
     const std::string tCancel = ControlManager::KeyLabel("Cancel");
     ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
-    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { tActivate + ": wear    " + tCancel + ": go back" }));
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Arrows: choose a look", tActivate + ": wear    " + tCancel + ": go back" }));
     BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
     ASSERT_TRUE(rLooks && rLooks->GetNameOfElementBySlot(0));
     ASSERT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat (own shape)");
