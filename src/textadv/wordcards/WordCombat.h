@@ -281,6 +281,9 @@ private:
     // step of it; false when it found no such place.
     bool PlaceAmountClear(const IndicatorPack* pAmount, const char* pText, float pX, float& rY, float pStep,
                           const BirchFont* pFont) const;
+    // Right edge of the column of the enemy at this place in the list: its picture's right
+    // edge, or halfway to the nearest enemy right of it where that is nearer.
+    float GetColumnRight(int pPlace) const;
 
     void RenderOpening();
     void RenderEnemies(float pFade);

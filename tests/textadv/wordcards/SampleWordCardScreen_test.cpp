@@ -1956,6 +1956,8 @@ TEST_F(SampleWordCardScreen, NoticesStayInTheFightsPaneWholeAndFadeCleanly)
 // points and its upright charge bar never cross the rim into the portrait pane. And
 // many quick places and draws stack their time amounts beside the first wisp's bar
 // only as far as the pane goes: every amount is read inside it, never down on the cards.
+// Each amount is the first wisp's: it stands close right of that wisp's bar, within the
+// span of that wisp's picture, never out in the gap towards the mist wisp.
 TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
 {
     srand(5);
@@ -1964,6 +1966,14 @@ TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
     const TwoDimensionReal& rPane = WordCombat::GetFightPane();
     ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
     CombatEnemyPack* rMist = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(1));
+    const CombatEnemyPack* rEmber = static_cast<const CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    ASSERT_TRUE(rEmber->rImage && mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/AttackBarFrame"));
+    const int tEmberBarRgt =
+        static_cast<int>(rCombat->GetChargeBarLeft(2, 0, rEmber->rImage)) +
+        mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/AttackBarFrame")->GetTrueWidth();
+    const float tEmberX = WordCombat::GetEnemyX(2, 0);
+    const int tEmberColumnRgt = static_cast<int>(std::min(tEmberX + rEmber->rImage->GetTrueWidth() / 2.0f,
+                                                          (tEmberX + WordCombat::GetEnemyX(2, 1)) / 2.0f));
     {
         // The mist wisp's ink above the cards.
         const InkBox tInk = InkOfPicture(rMist, 0, 420);
@@ -1999,6 +2009,9 @@ TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
             EXPECT_GE(tInk.mTop, rPane.mTop) << rText;
             EXPECT_LE(tInk.mBot, rPane.mBot) << rText << " runs below the pane onto the cards";
             EXPECT_LE(tInk.mRgt, rPane.mRgt) << rText;
+            EXPECT_GT(tInk.mLft, tEmberBarRgt) << rText << " over the ember wisp's bar";
+            EXPECT_LE(tInk.mLft, tEmberBarRgt + 16) << rText << " stands off the ember wisp's bar";
+            EXPECT_LE(tInk.mRgt, tEmberColumnRgt) << rText << " reaches out of the ember wisp's column";
         }
         // Right after the burst, more amounts than a column down from the bar holds.
         if (tStep == 0) {
