@@ -295,9 +295,8 @@ void WordCombat::Render()
     float tClosing = 1.0f;
     // Both endings keep the dark backdrop while their word is spelled out, and fade it
     // with the word: the white letters are never left over the light panes.
-    if ((mPhase == cxPhaseVictory || mPhase == cxPhaseDefeat) && mPhaseTicks >= 66) {
-        tClosing = 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f;
-    }
+    // They stand and fade as the duel's do.
+    if (mPhase == cxPhaseVictory || mPhase == cxPhaseDefeat) tClosing = ClosingTitle::Alpha(mPhaseTicks);
     // Opaque while the fight is on: the level's map, log and lists must not show among
     // the cards. The closing fade lets the level come back.
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tClosing));
@@ -820,7 +819,7 @@ void WordCombat::RenderUIObjects(float pAlpha)
 void WordCombat::RenderOutOverlays()
 {
     if (mPhase != cxPhaseVictory && mPhase != cxPhaseDefeat) return;
-    const float tAlpha = mPhaseTicks > 65 ? 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f : 1.0f;
+    const float tAlpha = ClosingTitle::Alpha(mPhaseTicks);
     const std::string tWord = mPhase == cxPhaseVictory ? "VICTORY!" : "DEFEAT!";
     const int tLetters = CountClosingLetters(mPhaseTicks, static_cast<int>(tWord.size()));
     BirchFont* rHeader = mResources.rHeaderFont;

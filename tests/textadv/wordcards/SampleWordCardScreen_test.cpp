@@ -2268,11 +2268,52 @@ TEST_F(SampleWordCardScreen, TheLastBlowsTallyStandsWholeBesideTheClosingWord)
     ASSERT_EQ(rCombat->GetPhase(), 2);
     EXPECT_GT(tTotalInk(), 40) << "the closing began before the total stood";
     // Just before the word starts to fade, and on the fight's last tick, the tally is there.
-    while (rCombat->GetPhaseTicks() < 65) Tick();
+    while (rCombat->GetPhaseTicks() < ClosingTitle::cxFadeStart) Tick();
     EXPECT_EQ(rCombat->GetBreakdown()->GetListSize(), tLines);
     EXPECT_GT(tTotalInk(), 40) << "the total is gone while VICTORY is read";
     while (rCombat->GetPhaseTicks() < WordCombat::cxClosingTicks - 1) Tick();
     EXPECT_EQ(rCombat->GetBreakdown()->GetListSize(), tLines) << "the tally left before the word had faded";
+}
+
+// Either closing word is spelled out and then stands whole and at full strength for a
+// good second and a half, tick by tick, as the duel's does, before the fight fades out
+// and hands back to the log.
+TEST_F(SampleWordCardScreen, TheClosingWordStandsWholeForAReadableTimeBeforeTheFade)
+{
+    for (const bool tWon : { true, false }) {
+        SCOPED_TRACE(tWon ? "VICTORY!" : "DEFEAT!");
+        srand(5);
+        WordCombat* rCombat = OpenTheCardFight();
+        ASSERT_NE(rCombat, nullptr);
+        if (tWon) rCombat->GetEnemies()->ClearList();
+        else rCombat->SetPlayerProperties(0, 20, 0);
+        Tick();
+        ASSERT_EQ(rCombat->GetPhase(), tWon ? 2 : 3);
+
+        // The bright letters in the word's band, one count per tick until the fight closes.
+        ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+        std::vector<int> tBright;
+        for (int t = 0; t < 400 && rCombat->GetCombatResolution() == 0; t++) {
+            tFrame.Redraw();
+            int tCount = 0;
+            for (int y = 150; y < 420; y++) {
+                for (int x = 300; x < 1000; x++) {
+                    const ktest::RGB p = tFrame.At(x, y);
+                    tCount += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
+                }
+            }
+            tBright.push_back(tCount);
+            Tick();
+        }
+        ASSERT_FALSE(tBright.empty());
+        const int tPeak = *std::max_element(tBright.begin(), tBright.end());
+        ASSERT_GT(tPeak - tBright.front(), 2000) << "no word drawn";
+        const auto tWhole =
+            std::count_if(tBright.begin(), tBright.end(), [tPeak](int pCount) { return pCount >= tPeak * 97 / 100; });
+        EXPECT_GE(tWhole, 90) << "the whole word stands at full strength for only " << tWhole << " ticks";
+        // It then fades out before the fight closes.
+        EXPECT_LT(tBright.back(), tPeak / 2);
+    }
 }
 
 // The last blow's notices ("+15 Water Slowdown", the green amounts beside the charge bar)
