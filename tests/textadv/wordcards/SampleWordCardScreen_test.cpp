@@ -2702,7 +2702,7 @@ namespace {
 
 // The ace, the potion, the draw pile, the shields' row and each wisp's charge bar carry
 // their names on the fight itself from its first frame, each name's grey letters clear of every card, button,
-// token, bar and line of numbers.
+// token, bar and line of numbers; the shields' name stands just before its row.
 TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
 {
     srand(5);
@@ -2749,8 +2749,9 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
                                 rToken->mY - tHalfH + rHeart->GetTrueHeight() });
         }
     }
-    // The marks that circle each shield.
-    const float tReach = 20.0f + std::max(rOrbit->GetTrueWidth(), rOrbit->GetTrueHeight()) / 2.0f;
+    // The marks that circle each shield, within its own room in the row: a pixel short of
+    // halfway to the next shield.
+    const float tReach = WordCombat::cxShieldSpacing / 2.0f - 1.0f;
     for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
         tOthers.push_back({ rToken->mX - tReach, rToken->mY - tReach, rToken->mX + tReach, rToken->mY + tReach });
@@ -2793,6 +2794,11 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
         tShieldsLft = std::min(tShieldsLft, static_cast<const PlayerUIObject*>(rEntry->rData)->mX - rShield->GetTrueWidth() / 2.0f);
     }
     tParts.push_back({ WordCombat::cxShieldsName, { tShieldsLft - 130.0f, rFirstShield->mY - 25.0f, tShieldsLft, rFirstShield->mY + 25.0f } });
+    // Where the shields' row begins: its first shield or the marks round it.
+    float tRowLft = tShieldsLft;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tRowLft = std::min(tRowLft, static_cast<const PlayerUIObject*>(rEntry->rData)->mX - tReach);
+    }
     for (const Box& rBar : tChargeBars) {
         const float tMid = (rBar.mTop + rBar.mBot) / 2.0f;
         tParts.push_back({ WordCombat::cxChargeName, { rBar.mLft - 120.0f, tMid - 25.0f, rBar.mLft, tMid + 25.0f } });
@@ -2814,6 +2820,10 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
             }
         }
         ASSERT_GE(tInk.mRgt - tInk.mLft, rFont->GetTextWidth(rPart.mName) * 6 / 10) << "no name drawn";
+        // The shields' name stands right before its row, not apart from it.
+        if (rPart.mName == WordCombat::cxShieldsName) {
+            EXPECT_LE(tRowLft - static_cast<float>(tInk.mRgt), 12.0f) << "the name stands apart from its row";
+        }
         for (const Box& rOther : tOthers) {
             const InkBox tOther{ static_cast<int>(rOther.mLft), static_cast<int>(rOther.mTop),
                                  static_cast<int>(rOther.mRgt), static_cast<int>(rOther.mBot) };
