@@ -1304,8 +1304,6 @@ TEST_F(SampleWordCardScreen, AChosenWordStaysInSightInItsFrameUntilTakenBack)
     EXPECT_LT(tFrame, 20) << "the frame stays after the word went back";
 }
 
-// While the deck shuffles, the word "Shuffling!" stands whole above the growing white
-// pie, as the header face writes it, however far the pie has filled.
 // While the ace recharges, its pie fills a round with a light rim: the rim shows all
 // the way round, where the pie has not come yet too, over a dark track.
 TEST_F(SampleWordCardScreen, TheAcesPieFillsARimmedRound)
@@ -1338,6 +1336,8 @@ TEST_F(SampleWordCardScreen, TheAcesPieFillsARimmedRound)
     EXPECT_FALSE(tLightNear(85, 705));
 }
 
+// While the deck shuffles, the word "Shuffling!" stands whole above the growing white
+// pie, as the header face writes it, however far the pie has filled.
 TEST_F(SampleWordCardScreen, TheShufflePieLeavesItsWordReadable)
 {
     srand(5);
