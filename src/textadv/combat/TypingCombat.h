@@ -2,6 +2,8 @@
 // defend turns in which the player picks words off a ring by their first letter
 // and types them out before the turn's time runs out, against a row of enemies.
 #pragma once
+#include "textadv/combat/ClosingTitle.h"
+
 #include <string>
 
 class BirchBitmap;
@@ -20,11 +22,10 @@ public:
     static constexpr int cxStateDefeat = 3;
 
     static constexpr int cxIntroTicks = 90;
-    // The closing title is spelled out by tick 31 and then stands whole for a good
-    // second and a half before a victory fades out; the combat then resolves.
-    static constexpr int cxClosingFadeStart = 125;
-    static constexpr int cxClosingFadeTicks = 45;
-    static constexpr int cxClosingTicks = cxClosingFadeStart + cxClosingFadeTicks;
+    // The closing title's timing, shared with the card fight.
+    static constexpr int cxClosingFadeStart = ClosingTitle::cxFadeStart;
+    static constexpr int cxClosingFadeTicks = ClosingTitle::cxFadeTicks;
+    static constexpr int cxClosingTicks = ClosingTitle::cxTicks;
     static constexpr int cxPreTurnTicks = 90;
     static constexpr int cxDeathTicks = 40;
     static constexpr int cxDeathSoundTick = 38;

@@ -68,9 +68,7 @@ void TypingCombat::Render()
 
     // 1-2: the overall alpha fades everything out late in a victory.
     float tAlpha = 1.0f;
-    if (mCombatState == cxStateVictory && mSequenceTimer > cxClosingFadeStart) {
-        tAlpha = 1.0f - static_cast<float>(mSequenceTimer - cxClosingFadeStart) / static_cast<float>(cxClosingFadeTicks);
-    }
+    if (mCombatState == cxStateVictory) tAlpha = ClosingTitle::Alpha(mSequenceTimer);
     // Dark enough that no line of the log or the lists behind can be read among the words.
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, cxBackdropShade * tAlpha));
     // The row of hit points, with the foes' names under it, is one solid dark band

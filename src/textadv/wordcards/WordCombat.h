@@ -5,6 +5,7 @@
 #pragma once
 #include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
+#include "textadv/combat/ClosingTitle.h"
 
 #include <cstdint>
 #include <vector>
@@ -46,7 +47,8 @@ public:
     static constexpr float cxEnemyRowY = 250.0f;
     static constexpr int cxMaxShields = 15;
     static constexpr int cxAceCharged = 1200;
-    static constexpr int cxClosingTicks = 110;
+    // The closing word stands and fades as the duel's does; the fight then resolves.
+    static constexpr int cxClosingTicks = ClosingTitle::cxTicks;
     static constexpr int cxOpeningTicks = 90;
     static constexpr int cxFadeInTicks = 60;
     static constexpr int cxDeathTicks = 40;
@@ -281,6 +283,9 @@ private:
     // step of it; false when it found no such place.
     bool PlaceAmountClear(const IndicatorPack* pAmount, const char* pText, float pX, float& rY, float pStep,
                           const BirchFont* pFont) const;
+    // Right edge of the column of the enemy at this place in the list: its picture's right
+    // edge, or halfway to the nearest enemy right of it where that is nearer.
+    float GetColumnRight(int pPlace) const;
 
     void RenderOpening();
     void RenderEnemies(float pFade);

@@ -482,7 +482,10 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     if (!rFirst) return;
     const float tHeight = static_cast<float>(mResources.rAttackBarFill->GetTrueHeight());
     const float tProgress = rFirst->mAttackProgress;
-    float tX = GetChargeBarLeft(mEnemies->GetListSize(), 0, rFirst->rImage) + 35.0f;
+    // The amount stands close beside its wisp's own bar.
+    const float tBarRgt = GetChargeBarLeft(mEnemies->GetListSize(), 0, rFirst->rImage) +
+                          static_cast<float>(mResources.rAttackBarFrame->GetTrueWidth());
+    float tX = tBarRgt + 6.0f;
     float tY = 63.0f + tHeight - tHeight * tProgress + 5.0f - 22.0f;
 
     // In the larger face and light colours: the amounts are read at a glance over the
@@ -513,9 +516,13 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     const TwoDimensionReal& rPane = GetFightPane();
     const float tLowestY = rPane.mBot - cxMargin - IndicatorPack::cxRimWidth - tTextHeight - cxSink;
     const float tHighestY = rPane.mTop + cxMargin + IndicatorPack::cxRimWidth;
-    // Beside a bar at the pane's edge the amount comes back inside it, and stacks with the
-    // others there.
+    // The amount keeps inside its wisp's column: within the span of the wisp's picture,
+    // short of halfway to a neighbour and inside the pane, so that it never stands in the
+    // gap between two wisps or reads as the next one's; where that column is narrower
+    // than the amount it still stays off the bar. Pushed back, it stacks with the others.
     const float tOwnWidth = (rFont ? static_cast<float>(rFont->GetTextWidth(tText)) : 40.0f) + IndicatorPack::cxRimWidth;
+    const float tColumnRgt = std::min(GetColumnRight(0), rPane.mRgt) - cxMargin;
+    tX = std::max(tBarRgt + IndicatorPack::cxRimWidth + 2.0f, std::min(tX, tColumnRgt - tOwnWidth));
     tX = std::min(tX, rPane.mRgt - cxMargin - tOwnWidth);
     const float tBaseY = tY;
     if (!PlaceAmountClear(nIndicator, tText, tX, tY, tLine, rFont) || tY > tLowestY) {
@@ -530,6 +537,19 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     nIndicator->SetUpdateFloatFadeout(-cxSink);
     nIndicator->SetString(tText);
     nIndicator->SetPosition(tX, tY);
+}
+
+float WordCombat::GetColumnRight(int pPlace) const
+{
+    const int tCount = std::min(mEnemies->GetListSize(), static_cast<int>(cxMaxEnemyRow));
+    const CombatEnemyPack* rEnemy = static_cast<const CombatEnemyPack*>(mEnemies->GetElementBySlot(pPlace));
+    const float tX = GetEnemyX(mEnemies->GetListSize(), pPlace);
+    float tRgt = tX + (rEnemy && rEnemy->rImage ? static_cast<float>(rEnemy->rImage->GetTrueWidth()) / 2.0f : 0.0f);
+    for (int i = 0; i < tCount; i++) {
+        const float tOther = GetEnemyX(mEnemies->GetListSize(), i);
+        if (tOther > tX) tRgt = std::min(tRgt, (tX + tOther) / 2.0f);
+    }
+    return tRgt;
 }
 
 bool WordCombat::PlaceAmountClear(const IndicatorPack* pAmount, const char* pText, float pX, float& rY, float pStep,

@@ -295,9 +295,8 @@ void WordCombat::Render()
     float tClosing = 1.0f;
     // Both endings keep the dark backdrop while their word is spelled out, and fade it
     // with the word: the white letters are never left over the light panes.
-    if ((mPhase == cxPhaseVictory || mPhase == cxPhaseDefeat) && mPhaseTicks >= 66) {
-        tClosing = 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f;
-    }
+    // They stand and fade as the duel's do.
+    if (mPhase == cxPhaseVictory || mPhase == cxPhaseDefeat) tClosing = ClosingTitle::Alpha(mPhaseTicks);
     // Opaque while the fight is on: the level's map, log and lists must not show among
     // the cards. The closing fade lets the level come back.
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tClosing));
@@ -771,20 +770,21 @@ void WordCombat::RenderUIObjects(float pAlpha)
         const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
         DrawAt(rShield, rToken->mX - tShieldW / 2.0f, rToken->mY - tShieldH / 2.0f);
     }
-    // The row's name before its first shield, level with it and clear of the marks
-    // that circle the shield.
+    // The marks circle within each shield's own room in the row.
+    const float tOrbitW = TrueWidth(rOrbit);
+    const float tOrbitH = TrueHeight(rOrbit);
+    const float tRadius = std::max(0.0f, cxShieldSpacing / 2.0f - std::max(tOrbitW, tOrbitH) / 2.0f - 1.0f);
+    // The row's name before its first shield, level with it and just clear of the shield
+    // and of the marks that circle it.
     if (const PlayerUIObject* rFirst = static_cast<const PlayerUIObject*>(mShields->GetHead())) {
         float tLft = rFirst->mX;
         for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             tLft = std::min(tLft, static_cast<const PlayerUIObject*>(rEntry->rData)->mX);
         }
-        const float tReach = std::max(tShieldW / 2.0f, 20.0f + std::max(TrueWidth(rOrbit), TrueHeight(rOrbit)) / 2.0f);
+        const float tReach = std::max(tShieldW / 2.0f, rOrbit ? tRadius + std::max(tOrbitW, tOrbitH) / 2.0f : 0.0f);
         DrawPartName(mResources.rCardsFont, tLft - tReach - 6.0f, rFirst->mY, 32 | 16, cxShieldsName, pAlpha);
     }
     if (rOrbit) {
-        const float tOrbitW = TrueWidth(rOrbit);
-        const float tOrbitH = TrueHeight(rOrbit);
-        const float tRadius = std::max(0.0f, cxShieldSpacing / 2.0f - std::max(tOrbitW, tOrbitH) / 2.0f - 1.0f);
         for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
             // The marks circle within the shield's own room in the row, spread evenly
@@ -820,7 +820,7 @@ void WordCombat::RenderUIObjects(float pAlpha)
 void WordCombat::RenderOutOverlays()
 {
     if (mPhase != cxPhaseVictory && mPhase != cxPhaseDefeat) return;
-    const float tAlpha = mPhaseTicks > 65 ? 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f : 1.0f;
+    const float tAlpha = ClosingTitle::Alpha(mPhaseTicks);
     const std::string tWord = mPhase == cxPhaseVictory ? "VICTORY!" : "DEFEAT!";
     const int tLetters = CountClosingLetters(mPhaseTicks, static_cast<int>(tWord.size()));
     BirchFont* rHeader = mResources.rHeaderFont;

@@ -331,4 +331,61 @@ TEST_F(SampleTextScreens, ALoadedGameKeepsTheHitPointsAndPotionsItWasSavedOn)
     }
 }
 
+// A fight's end is saved at once, as a move is: a game quit right after the fight and
+// loaded from the title, with no save typed and no step taken since, comes back with
+// what the fight left: rested after a lost one, wounded and short of a drunk potion
+// after a won one.
+TEST_F(SampleTextScreens, AFightsEndIsInTheSaveAtOnce)
+{
+    struct Case
+    {
+        const char* mFight;
+        bool mWon;
+        int mHPLeft;
+        int mLoadedHP;
+    };
+    const Case cxCases[] = {
+        { "cards", false, 0, 20 },
+        { "fight", false, 0, 20 },
+        { "cards", true, 7, 7 },
+        { "fight", true, 12, 12 },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(std::string(rCase.mFight) + (rCase.mWon ? " won" : " lost"));
+        TextLevel* rLevel = Launch();
+        ASSERT_NE(rLevel, nullptr);
+        // Wounded, and saved so by a step.
+        ASSERT_TRUE(Run("gzTextVar.iHP = 9 gzTextVar.iPotions = 1 "
+                        "TL_SetProperty('Set Player Stats', 9, 20, 5, 3, 'Root/Images/TxtAdv/Portraits/Wanderer')"));
+        Type("n");
+        Type(rCase.mFight);
+        BeginFight();
+        if (std::string(rCase.mFight) == "cards") {
+            WordCombat* rCards = rLevel->GetWordCombatHandler();
+            ASSERT_NE(rCards, nullptr);
+            rCards->SetPlayerProperties(rCase.mHPLeft, 20, 0);
+            if (rCase.mWon) rCards->GetEnemies()->ClearList();
+        } else {
+            TypingCombat* rTyping = rLevel->GetTypingCombatHandler();
+            ASSERT_NE(rTyping, nullptr);
+            rTyping->SetPlayerStats(rCase.mHPLeft, 20, 5, 3, 7, nullptr);
+            if (rCase.mWon) rTyping->GetEnemies()->ClearList();
+        }
+        for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
+        ASSERT_FALSE(rLevel->IsCombatActive());
+        Tick();
+        ASSERT_EQ(rLevel->GetPlayerHP(), rCase.mLoadedHP);
+
+        ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
+        rLevel = TextLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        Ticks(2);
+        EXPECT_EQ(rLevel->GetPlayerHP(), rCase.mLoadedHP);
+        // The card fight was won with its potion drunk.
+        if (rCase.mWon && std::string(rCase.mFight) == "cards") {
+            EXPECT_TRUE(Run("assert(gzTextVar.iPotions == 0)")) << "the drunk potion came back";
+        }
+    }
+}
+
 } // namespace

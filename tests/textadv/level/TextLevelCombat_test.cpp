@@ -35,7 +35,9 @@ protected:
         ASSERT_TRUE(Run("TL_SetProperty(\"Finalize Combat\")"));
     }
     // A word-card combat started by script against no enemy: it is won on its first
-    // tick and closes, running the victory script, on its 112th.
+    // tick, starts its closing on the next and closes, running the victory script, when
+    // the closing has run its ticks.
+    static constexpr int cxEmptyWordCombatTicks = WordCombat::cxClosingTicks + 2;
     void StartEmptyWordCombat(const std::string& pVictory)
     {
         ASSERT_TRUE(Run("TL_SetProperty(\"Set Combat Type\", 2)"));
@@ -203,10 +205,10 @@ TEST_F(TextLevelCombatTest, AWordCombatDucksTheAmbientMusicUntilThreeTicksAfterI
         Tick();
         tCombatTicks++;
     }
-    ASSERT_EQ(tCombatTicks, 112);
+    ASSERT_EQ(tCombatTicks, cxEmptyWordCombatTicks);
     EXPECT_EQ(Outcome(), "victory");
     // The music glides down by 0.005 a tick while the combat runs.
-    EXPECT_NEAR(rTrack->rTrack->GetVolume(), 1.0f - 0.005f * 112, 1e-4f);
+    EXPECT_NEAR(rTrack->rTrack->GetVolume(), 1.0f - 0.005f * cxEmptyWordCombatTicks, 1e-4f);
 
     // The first two ticks after the combat keep it down; the third gives it back.
     for (int tAfter = 1; tAfter <= 3; tAfter++) {
@@ -214,10 +216,10 @@ TEST_F(TextLevelCombatTest, AWordCombatDucksTheAmbientMusicUntilThreeTicksAfterI
         Tick();
         EXPECT_EQ(mLevel->GetTicksSinceCombat(), tAfter);
         EXPECT_FLOAT_EQ(rTrack->mTargetVolume, tAfter < 3 ? 0.1f : 1.0f);
-        EXPECT_NEAR(rTrack->rTrack->GetVolume(), 1.0f - 0.005f * (112 + tAfter), 1e-4f);
+        EXPECT_NEAR(rTrack->rTrack->GetVolume(), 1.0f - 0.005f * (cxEmptyWordCombatTicks + tAfter), 1e-4f);
     }
     Tick();
-    EXPECT_NEAR(rTrack->rTrack->GetVolume(), 1.0f - 0.005f * 114, 1e-4f);
+    EXPECT_NEAR(rTrack->rTrack->GetVolume(), 1.0f - 0.005f * (cxEmptyWordCombatTicks + 2), 1e-4f);
     for (int i = 0; i < 200; i++) Tick();
     EXPECT_EQ(rTrack->rTrack->GetVolume(), 1.0f);
 }
@@ -244,7 +246,7 @@ TEST_F(TextLevelCombatTest, AVictoryScriptThatHandsOverTheLevelStopsItsTick)
         tTicks++;
         if (mMaps->GetActiveLevel() == rGone) EXPECT_EQ(rLine->mRevealTimer, tReveal + 1);
     }
-    EXPECT_EQ(tTicks, 112);
+    EXPECT_EQ(tTicks, cxEmptyWordCombatTicks);
     EXPECT_EQ(Outcome(), "victory");
     EXPECT_EQ(mMaps->GetActiveLevel(), nBack);
     ASSERT_EQ(mGarbage.Queued(), 1);

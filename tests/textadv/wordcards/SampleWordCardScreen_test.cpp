@@ -1304,8 +1304,6 @@ TEST_F(SampleWordCardScreen, AChosenWordStaysInSightInItsFrameUntilTakenBack)
     EXPECT_LT(tFrame, 20) << "the frame stays after the word went back";
 }
 
-// While the deck shuffles, the word "Shuffling!" stands whole above the growing white
-// pie, as the header face writes it, however far the pie has filled.
 // While the ace recharges, its pie fills a round with a light rim: the rim shows all
 // the way round, where the pie has not come yet too, over a dark track.
 TEST_F(SampleWordCardScreen, TheAcesPieFillsARimmedRound)
@@ -1338,6 +1336,8 @@ TEST_F(SampleWordCardScreen, TheAcesPieFillsARimmedRound)
     EXPECT_FALSE(tLightNear(85, 705));
 }
 
+// While the deck shuffles, the word "Shuffling!" stands whole above the growing white
+// pie, as the header face writes it, however far the pie has filled.
 TEST_F(SampleWordCardScreen, TheShufflePieLeavesItsWordReadable)
 {
     srand(5);
@@ -1956,6 +1956,8 @@ TEST_F(SampleWordCardScreen, NoticesStayInTheFightsPaneWholeAndFadeCleanly)
 // points and its upright charge bar never cross the rim into the portrait pane. And
 // many quick places and draws stack their time amounts beside the first wisp's bar
 // only as far as the pane goes: every amount is read inside it, never down on the cards.
+// Each amount is the first wisp's: it stands close right of that wisp's bar, within the
+// span of that wisp's picture, never out in the gap towards the mist wisp.
 TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
 {
     srand(5);
@@ -1964,6 +1966,14 @@ TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
     const TwoDimensionReal& rPane = WordCombat::GetFightPane();
     ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
     CombatEnemyPack* rMist = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(1));
+    const CombatEnemyPack* rEmber = static_cast<const CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    ASSERT_TRUE(rEmber->rImage && mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/AttackBarFrame"));
+    const int tEmberBarRgt =
+        static_cast<int>(rCombat->GetChargeBarLeft(2, 0, rEmber->rImage)) +
+        mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/AttackBarFrame")->GetTrueWidth();
+    const float tEmberX = WordCombat::GetEnemyX(2, 0);
+    const int tEmberColumnRgt = static_cast<int>(std::min(tEmberX + rEmber->rImage->GetTrueWidth() / 2.0f,
+                                                          (tEmberX + WordCombat::GetEnemyX(2, 1)) / 2.0f));
     {
         // The mist wisp's ink above the cards.
         const InkBox tInk = InkOfPicture(rMist, 0, 420);
@@ -1999,6 +2009,9 @@ TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
             EXPECT_GE(tInk.mTop, rPane.mTop) << rText;
             EXPECT_LE(tInk.mBot, rPane.mBot) << rText << " runs below the pane onto the cards";
             EXPECT_LE(tInk.mRgt, rPane.mRgt) << rText;
+            EXPECT_GT(tInk.mLft, tEmberBarRgt) << rText << " over the ember wisp's bar";
+            EXPECT_LE(tInk.mLft, tEmberBarRgt + 16) << rText << " stands off the ember wisp's bar";
+            EXPECT_LE(tInk.mRgt, tEmberColumnRgt) << rText << " reaches out of the ember wisp's column";
         }
         // Right after the burst, more amounts than a column down from the bar holds.
         if (tStep == 0) {
@@ -2255,11 +2268,52 @@ TEST_F(SampleWordCardScreen, TheLastBlowsTallyStandsWholeBesideTheClosingWord)
     ASSERT_EQ(rCombat->GetPhase(), 2);
     EXPECT_GT(tTotalInk(), 40) << "the closing began before the total stood";
     // Just before the word starts to fade, and on the fight's last tick, the tally is there.
-    while (rCombat->GetPhaseTicks() < 65) Tick();
+    while (rCombat->GetPhaseTicks() < ClosingTitle::cxFadeStart) Tick();
     EXPECT_EQ(rCombat->GetBreakdown()->GetListSize(), tLines);
     EXPECT_GT(tTotalInk(), 40) << "the total is gone while VICTORY is read";
     while (rCombat->GetPhaseTicks() < WordCombat::cxClosingTicks - 1) Tick();
     EXPECT_EQ(rCombat->GetBreakdown()->GetListSize(), tLines) << "the tally left before the word had faded";
+}
+
+// Either closing word is spelled out and then stands whole and at full strength for a
+// good second and a half, tick by tick, as the duel's does, before the fight fades out
+// and hands back to the log.
+TEST_F(SampleWordCardScreen, TheClosingWordStandsWholeForAReadableTimeBeforeTheFade)
+{
+    for (const bool tWon : { true, false }) {
+        SCOPED_TRACE(tWon ? "VICTORY!" : "DEFEAT!");
+        srand(5);
+        WordCombat* rCombat = OpenTheCardFight();
+        ASSERT_NE(rCombat, nullptr);
+        if (tWon) rCombat->GetEnemies()->ClearList();
+        else rCombat->SetPlayerProperties(0, 20, 0);
+        Tick();
+        ASSERT_EQ(rCombat->GetPhase(), tWon ? 2 : 3);
+
+        // The bright letters in the word's band, one count per tick until the fight closes.
+        ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+        std::vector<int> tBright;
+        for (int t = 0; t < 400 && rCombat->GetCombatResolution() == 0; t++) {
+            tFrame.Redraw();
+            int tCount = 0;
+            for (int y = 150; y < 420; y++) {
+                for (int x = 300; x < 1000; x++) {
+                    const ktest::RGB p = tFrame.At(x, y);
+                    tCount += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
+                }
+            }
+            tBright.push_back(tCount);
+            Tick();
+        }
+        ASSERT_FALSE(tBright.empty());
+        const int tPeak = *std::max_element(tBright.begin(), tBright.end());
+        ASSERT_GT(tPeak - tBright.front(), 2000) << "no word drawn";
+        const auto tWhole =
+            std::count_if(tBright.begin(), tBright.end(), [tPeak](int pCount) { return pCount >= tPeak * 97 / 100; });
+        EXPECT_GE(tWhole, 90) << "the whole word stands at full strength for only " << tWhole << " ticks";
+        // It then fades out before the fight closes.
+        EXPECT_LT(tBright.back(), tPeak / 2);
+    }
 }
 
 // The last blow's notices ("+15 Water Slowdown", the green amounts beside the charge bar)
@@ -2648,7 +2702,7 @@ namespace {
 
 // The ace, the potion, the draw pile, the shields' row and each wisp's charge bar carry
 // their names on the fight itself from its first frame, each name's grey letters clear of every card, button,
-// token, bar and line of numbers.
+// token, bar and line of numbers; the shields' name stands just before its row.
 TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
 {
     srand(5);
@@ -2695,8 +2749,9 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
                                 rToken->mY - tHalfH + rHeart->GetTrueHeight() });
         }
     }
-    // The marks that circle each shield.
-    const float tReach = 20.0f + std::max(rOrbit->GetTrueWidth(), rOrbit->GetTrueHeight()) / 2.0f;
+    // The marks that circle each shield, within its own room in the row: a pixel short of
+    // halfway to the next shield.
+    const float tReach = WordCombat::cxShieldSpacing / 2.0f - 1.0f;
     for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
         tOthers.push_back({ rToken->mX - tReach, rToken->mY - tReach, rToken->mX + tReach, rToken->mY + tReach });
@@ -2739,6 +2794,11 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
         tShieldsLft = std::min(tShieldsLft, static_cast<const PlayerUIObject*>(rEntry->rData)->mX - rShield->GetTrueWidth() / 2.0f);
     }
     tParts.push_back({ WordCombat::cxShieldsName, { tShieldsLft - 130.0f, rFirstShield->mY - 25.0f, tShieldsLft, rFirstShield->mY + 25.0f } });
+    // Where the shields' row begins: its first shield or the marks round it.
+    float tRowLft = tShieldsLft;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tRowLft = std::min(tRowLft, static_cast<const PlayerUIObject*>(rEntry->rData)->mX - tReach);
+    }
     for (const Box& rBar : tChargeBars) {
         const float tMid = (rBar.mTop + rBar.mBot) / 2.0f;
         tParts.push_back({ WordCombat::cxChargeName, { rBar.mLft - 120.0f, tMid - 25.0f, rBar.mLft, tMid + 25.0f } });
@@ -2760,6 +2820,10 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
             }
         }
         ASSERT_GE(tInk.mRgt - tInk.mLft, rFont->GetTextWidth(rPart.mName) * 6 / 10) << "no name drawn";
+        // The shields' name stands right before its row, not apart from it.
+        if (rPart.mName == WordCombat::cxShieldsName) {
+            EXPECT_LE(tRowLft - static_cast<float>(tInk.mRgt), 12.0f) << "the name stands apart from its row";
+        }
         for (const Box& rOther : tOthers) {
             const InkBox tOther{ static_cast<int>(rOther.mLft), static_cast<int>(rOther.mTop),
                                  static_cast<int>(rOther.mRgt), static_cast<int>(rOther.mBot) };

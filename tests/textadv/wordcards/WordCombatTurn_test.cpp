@@ -67,7 +67,7 @@ TEST_F(WordCombatTurn, VictoryWithoutEnemiesAndDefeatWithoutHitPoints)
         EXPECT_EQ(mCombat->GetPhase(), rCase.mPhase);
         Step();
         EXPECT_TRUE(MusicIs("Doll|BattleThemeOutro"));
-        Step(109);
+        Step(WC::cxClosingTicks - 1);
         EXPECT_EQ(mCombat->GetCombatResolution(), 0);
         Step();
         EXPECT_EQ(mCombat->GetCombatResolution(), rCase.mPhase);

@@ -4,3 +4,5 @@ local sWhere = ({ Meadow = "in the long grass", Hilltop = "on the hilltop", Pond
 TL_SetProperty("Set Player Stats", 20, 20, 5, 3, "Root/Images/TxtAdv/Portraits/Wanderer")
 gzTextVar.iHP = 20
 TL_SetProperty("Append", "You are beaten, and wake later " .. sWhere .. ", rested.")
+-- Kept at once, as a move is: a game quit now and loaded comes back rested.
+TL_Save("Saves/TextAdventure.tls")

@@ -7,3 +7,5 @@ gzTextVar.iHP = 20
 TL_SetProperty("Append", "The wisps' light fades from your eyes. You wake later " .. sWhere .. ", rested.")
 TL_SetProperty("Set Combat Type", 1)
 LM_ExecuteScript("Data/TextAdventure/Localities.lua", gzTextVar.sRoom)
+-- Kept at once, as a move is: a game quit now and loaded comes back rested.
+TL_Save("Saves/TextAdventure.tls")

@@ -16,3 +16,6 @@ TL_SetProperty("Append", "The wisps scatter. You have " .. Counted(iHP, "hit poi
                Counted(iPotions, "potion", "potions") .. " left.")
 TL_SetProperty("Set Combat Type", 1)
 LM_ExecuteScript("Data/TextAdventure/Localities.lua", gzTextVar.sRoom)
+-- Kept at once, as a move is: a game quit now and loaded comes back with the wounds
+-- and the potions left.
+TL_Save("Saves/TextAdventure.tls")
