@@ -510,7 +510,7 @@ class SampleCampfireGridClicks : public SamplePauseMenuClicks, public ::testing:
 TEST_P(SampleCampfireGridClicks, AClickHighlightsACardAndASecondChoosesIt)
 {
     const GridCase& rCase = GetParam();
-    AdventureMenu* rMenu = rCase.mAfterTheCave ? SitAtTheCampfireAfterTheCaves() : SitAtTheCampfire();
+    AdventureMenu* rMenu = rCase.mAfterTheCave ? SitAtTheCampfireAfterTheCave() : SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     for (SDL_Scancode tKey : rCase.mArrows) {

@@ -123,7 +123,7 @@ protected:
     }
     // From the cave's campfire the warp back to the meadow's, the first region's one fire,
     // and a seat there: both fires visited, the campfire open on the meadow.
-    AdventureMenu* SitAtTheCampfireAfterTheCaves()
+    AdventureMenu* SitAtTheCampfireAfterTheCave()
     {
         AdventureMenu* rMenu = SitAtTheCaveCampfire();
         if (!rMenu) return nullptr;

@@ -703,7 +703,7 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsTitle)
 TEST_F(SamplePauseMenuScreens, EachWarpRegionTileCarriesItsRegionsName)
 {
     // The cave's fire sat at first: the warp offers the cave's region beside the meadow's.
-    AdventureMenu* rMenu = SitAtTheCampfireAfterTheCaves();
+    AdventureMenu* rMenu = SitAtTheCampfireAfterTheCave();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 20));

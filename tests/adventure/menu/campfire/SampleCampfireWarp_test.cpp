@@ -108,7 +108,7 @@ protected:
     AdventureMenu* SitDown(Seat pSeat)
     {
         if (pSeat == cxCave) return SitAtTheCaveCampfire();
-        if (pSeat == cxMeadowAfterCave) return SitAtTheCampfireAfterTheCaves();
+        if (pSeat == cxMeadowAfterCave) return SitAtTheCampfireAfterTheCave();
         return SitAtTheCampfire();
     }
 };
@@ -284,7 +284,7 @@ TEST_P(SampleCampfireWarp, AShortWalkAfterTheWarpKeepsEveryMemberOutOfTheWalls)
 // beside the fire's pin does nothing; a click on the pin warps the party there.
 TEST_F(SampleCampfireWarpClicks, AClickOnThePinWarpsThereAndOneBesideItDoesNothing)
 {
-    AdventureMenu* rMenu = SitAtTheCampfireAfterTheCaves();
+    AdventureMenu* rMenu = SitAtTheCampfireAfterTheCave();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12));
