@@ -3,6 +3,7 @@
 // its own map's layout on black, whole on the screen, with the gold pin where the party
 // will stand and its name on a dark plate over it, and warping there brings the whole party.
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/SavePointPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
@@ -20,6 +21,7 @@
 #include <set>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -337,10 +339,19 @@ TEST_F(SampleCampfireWarpClicks, OnlyTheFiresThePartyHasSatAtAreOfferedAndASaveK
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     EXPECT_EQ(Offered(rMenu), "Meadow: Meadow Campfire");
+    // The pictures the meadow's fire is drawn with, unlit and in its two lit frames.
+    const auto Pictures = [&] {
+        const auto* rFire = static_cast<const SavePointPackage*>(Level()->GetSavePointList()->GetElementBySlot(0));
+        return rFire ? std::vector<const void*>{ rFire->rUnlitImage, rFire->rLitImageA, rFire->rLitImageB } : std::vector<const void*>{};
+    };
+    const std::vector<const void*> tMeadowFire = Pictures();
+    ASSERT_EQ(tMeadowFire.size(), 3u);
+    for (const void* rPicture : tMeadowFire) ASSERT_NE(rPicture, nullptr);
 
-    // Up from the fire to the path and on into the cave, to its fire.
+    // Up from the fire to the path and on into the cave, to its fire, drawn as the meadow's is.
     rMenu = SitDownInTheCave(rMenu);
     ASSERT_NE(rMenu, nullptr) << Where();
+    EXPECT_EQ(Pictures(), tMeadowFire);
     EXPECT_EQ(Offered(rMenu), "Meadow: Meadow Campfire; Cave: Cave Campfire");
     const float tSatX = Leader()->GetWorldX(), tSatY = Leader()->GetWorldY();
 
