@@ -4,8 +4,8 @@
 AdInv_SetProperty("Clear")
 -- Field enemies beaten earlier in this run belong to that game; a save brings back its own.
 AL_SetProperty("Wipe Destroyed Enemies")
--- So are the chests opened earlier in this run, the place the party last sat at a
--- campfire and the pieces shops have sold for good; a save brings back its own.
+-- So are the chests opened earlier in this run, the campfires the party has sat at (the
+-- last place among them) and the pieces shops have sold for good; a save brings back its own.
 DL_Purge("Root/Variables/Chests/", false)
 DL_Purge("Root/Variables/Campfire/", false)
 DL_Purge("Root/Variables/Shops/", false)

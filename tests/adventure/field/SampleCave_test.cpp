@@ -7,6 +7,8 @@
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/DoorPackage.h"
+#include "adventure/field/ExitPackage.h"
+#include "adventure/field/SavePointPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
@@ -25,6 +27,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +136,59 @@ TEST_F(SampleCave, EnemiesPatrolAndWanderAndTheMusicRisesWhenOneGivesChase)
     EXPECT_GT(rPulse->GetVolume(), 0.05f);
     AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
     EXPECT_FALSE(rCombat && rCombat->IsVisible()) << "no enemy folder is set, so touching opens no combat";
+}
+
+// The cave's campfire stands clear of the ways through: from the gap the party comes down
+// by, every tile of the way back up, the tile before the door, every side of the old
+// chest, the tile the warp puts the party on beside the fire and the guarded hall beyond
+// the rock wall are reached over open floor, round the fire and the chest.
+TEST_F(SampleCave, TheCampfireLeavesEveryWayInAndOutTheChestAndTheHallOpen)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/AdventureMenu/LoadMenuArt.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Cave/Constructor.lua", 1, "N", 0.0);
+        tCapture.Stop();
+    }
+    AdventureLevel* rCave = AdventureLevel::Fetch();
+    ASSERT_NE(rCave, nullptr);
+    ASSERT_EQ(rCave->GetSavePointList()->GetListSize(), 1);
+    const auto* rFire = static_cast<const SavePointPackage*>(rCave->GetSavePointList()->GetElementBySlot(0));
+    const auto* rChest = static_cast<const DoorPackage*>(rCave->GetChestList()->GetElementByName("Old Chest"));
+    const auto* rWayUp = static_cast<const ExitPackage*>(rCave->GetExitList()->GetElementByName("FromMeadow"));
+    const auto* rDoor = static_cast<const DoorPackage*>(rCave->GetDoorList()->GetElementByName("DoorArrival"));
+    ASSERT_TRUE(rFire && rChest && rWayUp && rDoor);
+
+    // Open tiles: no wall at the tile's middle, neither the fire nor the chest on it.
+    const auto Open = [&](int pX, int pY) {
+        if (pX < 0 || pY < 0 || pX >= 20 || pY >= 12) return false;
+        if (rCave->IsWallAt(pX * 16.0f + 8.0f, pY * 16.0f + 8.0f, 0)) return false;
+        if (pX == rFire->mX / 16 && pY == rFire->mY / 16) return false;
+        return !(pX == rChest->mX / 16 && pY == rChest->mY / 16);
+    };
+    const int tStartX = (rWayUp->mX + rWayUp->mW / 2) / 16, tStartY = 1;
+    ASSERT_TRUE(Open(tStartX, tStartY));
+    std::set<std::pair<int, int>> tReached{ { tStartX, tStartY } };
+    std::vector<std::pair<int, int>> tQueue{ { tStartX, tStartY } };
+    while (!tQueue.empty()) {
+        const std::pair<int, int> tAt = tQueue.back();
+        tQueue.pop_back();
+        for (const std::pair<int, int>& rStep : { std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1), std::make_pair(0, -1) }) {
+            const std::pair<int, int> tNext{ tAt.first + rStep.first, tAt.second + rStep.second };
+            if (Open(tNext.first, tNext.second) && tReached.insert(tNext).second) tQueue.push_back(tNext);
+        }
+    }
+    const auto Reached = [&](int pX, int pY) { return tReached.count({ pX, pY }) > 0; };
+    for (int x = rWayUp->mX / 16; x < (rWayUp->mX + rWayUp->mW) / 16; x++) {
+        EXPECT_TRUE(Reached(x, 0)) << "the way up at tile " << x;
+    }
+    EXPECT_TRUE(Reached(rDoor->mX / 16, rDoor->mY / 16 - 1)) << "the tile before the door";
+    const int tChestX = rChest->mX / 16, tChestY = rChest->mY / 16;
+    EXPECT_TRUE(Reached(tChestX - 1, tChestY) && Reached(tChestX + 1, tChestY) && Reached(tChestX, tChestY - 1) &&
+                Reached(tChestX, tChestY + 1))
+        << "a side of the chest";
+    EXPECT_TRUE(Reached(rFire->mX / 16 + 1, rFire->mY / 16)) << "the tile east of the fire";
+    EXPECT_TRUE(Reached(14, 5)) << "the guarded hall";
 }
 
 using SampleCavePlay = ktest::SampleGameTest;

@@ -566,13 +566,15 @@ struct GridCase
     float mCardX, mCardY;    // the card next to the middle one
     int (*mCursor)(AdventureMenu*);
     bool (*mChosen)(AdventureMenu*);
+    bool mAfterTheCave = false; // sat at the cave's fire first, so that the warp offers its region
 };
 void PrintTo(const GridCase& pCase, std::ostream* pOut) { *pOut << pCase.mScreen; }
 const GridCase cxGridCases[] = {
     { "Relive", { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT }, 7, 0, 683.0f, 307.2f - 136.6f,
       [](AdventureMenu* m) { return m->GetReliveCursor(); }, [](AdventureMenu* m) { return !m->IsVisible(); } },
     { "Warp", { SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN }, 6, 0, 683.0f, 307.2f - 136.6f,
-      [](AdventureMenu* m) { return m->GetWarpRegionCursor(); }, [](AdventureMenu* m) { return m->GetWarpChosenRegion() == 1; } },
+      [](AdventureMenu* m) { return m->GetWarpRegionCursor(); }, [](AdventureMenu* m) { return m->GetWarpChosenRegion() == 1; },
+      true },
     { "Transform", { SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN }, 5, 0, 683.0f + 136.6f, 307.2f,
       [](AdventureMenu* m) { return m->GetFormsMemberCursor(); }, [](AdventureMenu* m) { return m->GetFormsChosenMember() == 1; } },
     { "TransformForms", { SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN }, 5, 1, 683.0f, 307.2f - 136.6f,
@@ -592,7 +594,7 @@ class SampleCampfireGridClicks : public SamplePauseMenuClicks, public ::testing:
 TEST_P(SampleCampfireGridClicks, AClickHighlightsACardAndASecondChoosesIt)
 {
     const GridCase& rCase = GetParam();
-    AdventureMenu* rMenu = SitAtTheCampfire();
+    AdventureMenu* rMenu = rCase.mAfterTheCave ? SitAtTheCampfireAfterTheCave() : SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     for (SDL_Scancode tKey : rCase.mArrows) {

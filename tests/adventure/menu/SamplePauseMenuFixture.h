@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -89,6 +90,63 @@ protected:
         Tick(20);
         mPrinted += tCapture.Stop();
         return rMenu->IsCampfireMode() && rMenu->IsVisible() ? rMenu : nullptr;
+    }
+    // From a new game, the meadow's campfire sat at on the way, down the meadow's steps
+    // into the cave, west to the campfire inside its way in, and sit down there.
+    AdventureMenu* SitAtTheCaveCampfire()
+    {
+        AdventureMenu* rMenu = SitAtTheCampfire();
+        return rMenu ? SitDownInTheCave(rMenu) : nullptr;
+    }
+    // From the meadow's campfire, its menu closed, up to the path, east and down its steps
+    // into the cave, west to the campfire inside its way in, and sit down there.
+    AdventureMenu* SitDownInTheCave(AdventureMenu* pMeadowMenu)
+    {
+        StderrCapture tCapture;
+        Tap(SDL_SCANCODE_X);
+        Tick(10);
+        AdventureMenu* rMenu = nullptr;
+        if (!pMeadowMenu->IsVisible()) {
+            WalkTowards(32.0f, 48.0f);
+            WalkTowards(150.0f, 56.0f);
+            WalkOffTheMap(SDL_SCANCODE_DOWN);
+        }
+        if (Level() && !strcmp(Level()->GetName(), "Cave")) {
+            WalkTowards(56.0f, 32.0f);
+            WalkUntilBlocked(SDL_SCANCODE_LEFT);
+            Tap(SDL_SCANCODE_Z);
+            Tick(20);
+            rMenu = Level()->GetMenu();
+        }
+        mPrinted += tCapture.Stop();
+        return rMenu && rMenu->IsCampfireMode() && rMenu->IsVisible() ? rMenu : nullptr;
+    }
+    // From the cave's campfire the warp back to the meadow's, the first region's one fire,
+    // and a seat there: both fires visited, the campfire open on the meadow.
+    AdventureMenu* SitAtTheCampfireAfterTheCave()
+    {
+        AdventureMenu* rMenu = SitAtTheCaveCampfire();
+        if (!rMenu) return nullptr;
+        StderrCapture tCapture;
+        AdventureLevel* rFrom = Level();
+        if (ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12) && rMenu->IsWarpActive()) {
+            Tap(SDL_SCANCODE_Z);
+            Tick(20);
+            Tap(SDL_SCANCODE_Z);
+            for (int i = 0; i < 200 && (Level() == rFrom || Level()->IsLevelTransitioning()); i++) Tick();
+        }
+        rMenu = nullptr;
+        if (Level() && Level() != rFrom) {
+            // The party arrives west of the fire: a step against it faces it.
+            SetKeys({ SDL_SCANCODE_RIGHT });
+            Tick(10);
+            SetKeys({});
+            Tap(SDL_SCANCODE_Z);
+            Tick(20);
+            rMenu = Level()->GetMenu();
+        }
+        mPrinted += tCapture.Stop();
+        return rMenu && rMenu->IsCampfireMode() && rMenu->IsVisible() ? rMenu : nullptr;
     }
     // One arrow on the campfire's hub, then Z on the entry it reaches and the entry's fade
     // in; a failure naming the entry reached when it is not the one wanted.

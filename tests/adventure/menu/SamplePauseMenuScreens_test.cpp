@@ -702,7 +702,8 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsTitle)
 // none passes for a campfire entry.
 TEST_F(SamplePauseMenuScreens, EachWarpRegionTileCarriesItsRegionsName)
 {
-    AdventureMenu* rMenu = SitAtTheCampfire();
+    // The cave's fire sat at first: the warp offers the cave's region beside the meadow's.
+    AdventureMenu* rMenu = SitAtTheCampfireAfterTheCave();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 20));

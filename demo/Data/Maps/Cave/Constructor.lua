@@ -1,13 +1,26 @@
 -- The sample cave's constructor: run with 0 to build the level, with 1 once the party
--- stands on it. The party comes along from the meadow, or stands at the cave's start
--- when a save made here is loaded. A moss golem patrols the hall beyond the rock wall and
--- a wasp wanders about its nest; the cave's music is layered, and its upper stem swells as
--- they close in.
+-- stands on it. The party comes along from the meadow; a save made at the cave's campfire
+-- stands it again where it sat down by the fire, facing the way it faced (the sitting
+-- place is kept in saved variables), and any other save at the cave's start. A moss golem
+-- patrols the hall beyond the rock wall and a wasp wanders about its nest; the cave's
+-- music is layered, and its upper stem swells as they close in.
 -- The arguments are read first: every script run from here replaces them.
 local iArgs = LM_GetNumOfArgs()
 local fStage = 0
 if (iArgs > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
-if (fStage ~= 0) then return end
+if (fStage ~= 0) then
+    if (gbCaveBuiltForLoad) then
+        local sSat = "Root/Variables/Campfire/Sat/"
+        if (VM_Exists(sSat .. "sMap") and VM_GetVar(sSat .. "sMap", "S") == "Cave" and VM_Exists(sSat .. "iX") and
+            VM_Exists(sSat .. "iY") and VM_Exists(sSat .. "iFacing")) then
+            AL_SetProperty("Reposition Party", VM_GetVar(sSat .. "iX", "N"), VM_GetVar(sSat .. "iY", "N"),
+                           VM_GetVar(sSat .. "iFacing", "N"))
+        end
+    end
+    gbCaveBuiltForLoad = false
+    return
+end
+gbCaveBuiltForLoad = (iArgs == 0)
 
 -- The enemies' walk frames (four facings, four frames each); taking them out again on a
 -- later visit does nothing.

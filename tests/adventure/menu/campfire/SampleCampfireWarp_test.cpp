@@ -1,11 +1,14 @@
-// The sample meadow's warp service as a player uses it on a new game played through
-// the real tick: each destination's preview is its own map's layout on black, whole on
-// the screen, with the gold pin where the party will stand and its name on a dark plate
-// over it, and warping there brings the whole party.
+// The sample's warp service as a player uses it on a new game played through the real
+// tick: it offers only the campfires the party has sat at; each destination's preview is
+// its own map's layout on black, whole on the screen, with the gold pin where the party
+// will stand and its name on a dark plate over it, and warping there brings the whole party.
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/SavePointPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
+#include "adventure/menu/campfire/WarpPackage.h"
+#include "core/base/BirchLinkedList.h"
 #include "present/input/ControlManager.h"
 #include "support/CanvasClick.h"
 #include "support/CanvasReadback.h"
@@ -13,10 +16,12 @@
 #include <SDL.h>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <set>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,9 +53,17 @@ struct Probe
     float mMapX, mMapY; // a point of the preview's map, in map pixels
     Colour mColour;     // what the destination's own layout shows there
 };
+// Where the party sits when it opens the warp.
+enum Seat
+{
+    cxMeadowOnly,     // the meadow's fire on a new game, the only one visited
+    cxCave,           // the cave's fire, the meadow's not yet sat at
+    cxMeadowAfterCave // the meadow's fire, the cave's sat at before
+};
 struct Destination
 {
     const char* mName;
+    Seat mSeat;
     bool mCave;         // the region above the meadow's
     int mDowns;         // presses of Down on the region's map
     const char* mLevel; // the map the party arrives on
@@ -60,9 +73,9 @@ struct Destination
 };
 // Map pixels are five to a world pixel: a 16-pixel tile is 80 wide, its middle 40 in.
 const Destination cxDestinations[] = {
-    { "MeadowCampfire", false, 0, "Meadow", 640.0f, 2, 6, { { 760, 200, cxWater }, { 40, 40, cxMeadowWallTop } } },
-    { "MeadowLever", false, 1, "Meadow", 640.0f, 9, 4, { { 760, 150, cxWater }, { 1000, 360, cxGrass } } },
-    { "CaveMouth", true, 0, "Cave", 960.0f, 4, 3, { { 760, 120, cxWall }, { 1000, 440, cxFloor } } },
+    { "MeadowCampfire", cxMeadowOnly, false, 0, "Meadow", 640.0f, 2, 6, { { 760, 200, cxWater }, { 40, 40, cxMeadowWallTop } } },
+    { "MeadowCampfireFromTheCave", cxCave, false, 0, "Meadow", 640.0f, 2, 6, { { 760, 150, cxWater }, { 1000, 360, cxGrass } } },
+    { "CaveCampfire", cxMeadowAfterCave, true, 0, "Cave", 960.0f, 3, 2, { { 760, 120, cxWall }, { 1000, 440, cxFloor } } },
 };
 
 // Test names and failures name the destination.
@@ -93,6 +106,13 @@ MapOnScreen FindTheMap(const CanvasReadback& pShown)
 
 class SampleCampfireWarp : public ktest::SamplePauseMenuTest, public ::testing::WithParamInterface<Destination>
 {
+protected:
+    AdventureMenu* SitDown(Seat pSeat)
+    {
+        if (pSeat == cxCave) return SitAtTheCaveCampfire();
+        if (pSeat == cxMeadowAfterCave) return SitAtTheCampfireAfterTheCave();
+        return SitAtTheCampfire();
+    }
 };
 class SampleCampfireWarpClicks : public ktest::SamplePauseMenuTest
 {
@@ -101,7 +121,7 @@ class SampleCampfireWarpClicks : public ktest::SamplePauseMenuTest
 TEST_P(SampleCampfireWarp, ThePreviewShowsTheDestinationsOwnMapAndWhereThePartyWillStand)
 {
     const Destination& rCase = GetParam();
-    AdventureMenu* rMenu = SitAtTheCampfire();
+    AdventureMenu* rMenu = SitDown(rCase.mSeat);
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12));
@@ -198,7 +218,7 @@ TEST_P(SampleCampfireWarp, ThePreviewShowsTheDestinationsOwnMapAndWhereThePartyW
 TEST_P(SampleCampfireWarp, AShortWalkAfterTheWarpKeepsEveryMemberOutOfTheWalls)
 {
     const Destination& rCase = GetParam();
-    AdventureMenu* rMenu = SitAtTheCampfire();
+    AdventureMenu* rMenu = SitDown(rCase.mSeat);
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12));
@@ -262,31 +282,129 @@ TEST_P(SampleCampfireWarp, AShortWalkAfterTheWarpKeepsEveryMemberOutOfTheWalls)
     ExpectNoTrouble(tPlay);
 }
 
-// On the meadow's map a click on the lever's red pin selects that place, its name shown
-// over it; a second click on it warps the party there.
-TEST_F(SampleCampfireWarpClicks, APinSelectsItsPlaceAndASecondClickWarps)
+// On the cave's map, opened at the meadow's fire once the cave's has been sat at, a click
+// beside the fire's pin does nothing; a click on the pin warps the party there.
+TEST_F(SampleCampfireWarpClicks, AClickOnThePinWarpsThereAndOneBesideItDoesNothing)
+{
+    AdventureMenu* rMenu = SitAtTheCampfireAfterTheCave();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12));
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_EQ(rMenu->GetWarpChosenRegion(), 1);
+    ASSERT_EQ(rMenu->GetWarpDestinationCursor(), 0);
+    const MapOnScreen tMap = FindTheMap(DrawField());
+    ASSERT_GT(tMap.mFit, 0.0f);
+    // Half way up the pin over the fire's tile (3, 2), and a pin's width to the right.
+    const float tX = tMap.mLeft + (3 * 80 + 40) * tMap.mFit;
+    const float tY = tMap.mTop + (2 * 80 + 40) * tMap.mFit - 15.0f;
+    const auto Click = [&](float pX) {
+        ktest::ClickOnCanvas(ControlManager::Fetch(), static_cast<int>(pX), static_cast<int>(tY), [this] { Tick(); });
+    };
+    Click(tX + 30.0f);
+    Tick(5);
+    EXPECT_TRUE(rMenu->IsVisible()) << "a click beside the pin warps";
+    EXPECT_EQ(rMenu->GetWarpChosenRegion(), 1);
+    AdventureLevel* rFrom = Level();
+    Click(tX);
+    Tick(2);
+    EXPECT_FALSE(rMenu->IsVisible()) << "a click on the pin does not warp";
+    for (int i = 0; i < 200 && (Level() == rFrom || Level()->IsLevelTransitioning()); i++) Tick();
+    EXPECT_STREQ(Level()->GetName(), "Cave");
+    ExpectNoTrouble(tPlay);
+}
+
+// The places the warp screen offers, region by region: "Region: place, place; Region: ...".
+std::string Offered(AdventureMenu* pMenu)
+{
+    std::string tOffered;
+    BirchLinkedList* rRegions = pMenu->GetWarpRegionList();
+    for (int r = 0; rRegions && r < rRegions->GetListSize(); r++) {
+        const auto* rRegion = static_cast<const WarpPackage*>(rRegions->GetElementBySlot(r));
+        tOffered += std::string(r ? "; " : "") + rRegions->GetNameOfElementBySlot(r) + ":";
+        for (int i = 0; rRegion && i < rRegion->mDestinationsTotal; i++)
+            tOffered += std::string(i ? ", " : " ") + rRegion->mDestinationNames[i];
+    }
+    return tOffered;
+}
+
+// A new game's warp offers the one fire the party sits at. Once the party has sat at the
+// cave's fire too, both are offered, and still are in a game saved there and loaded from
+// the title; the warp then goes to either.
+TEST_F(SampleCampfireWarpClicks, OnlyTheFiresThePartyHasSatAtAreOfferedAndASaveKeepsThem)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12));
+    EXPECT_EQ(Offered(rMenu), "Meadow: Meadow Campfire");
+    // The pictures the meadow's fire is drawn with, unlit and in its two lit frames.
+    const auto Pictures = [&] {
+        const auto* rFire = static_cast<const SavePointPackage*>(Level()->GetSavePointList()->GetElementBySlot(0));
+        return rFire ? std::vector<const void*>{ rFire->rUnlitImage, rFire->rLitImageA, rFire->rLitImageB } : std::vector<const void*>{};
+    };
+    const std::vector<const void*> tMeadowFire = Pictures();
+    ASSERT_EQ(tMeadowFire.size(), 3u);
+    for (const void* rPicture : tMeadowFire) ASSERT_NE(rPicture, nullptr);
+
+    // Up from the fire to the path and on into the cave, to its fire, drawn as the meadow's is.
+    rMenu = SitDownInTheCave(rMenu);
+    ASSERT_NE(rMenu, nullptr) << Where();
+    EXPECT_EQ(Pictures(), tMeadowFire);
+    EXPECT_EQ(Offered(rMenu), "Meadow: Meadow Campfire; Cave: Cave Campfire");
+    const float tSatX = Leader()->GetWorldX(), tSatY = Leader()->GetWorldY();
+
+    // "Save Game" there, the game ended and the save loaded from the title.
+    Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMenu->GetHubCursor(), 2);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_FALSE(rMenu->IsVisible());
+    std::set<std::string> tNew = SaveFiles();
+    for (const std::string& rName : mSamplesSaves) tNew.erase(rName);
+    ASSERT_EQ(tNew.size(), 1u);
+    Tick(10);
+    ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
+    ASSERT_NO_FATAL_FAILURE(LoadFromTheTitle((mGame / "Saves" / *tNew.begin()).string()));
+    Tick(60);
+    ASSERT_NE(Level(), nullptr);
+    ASSERT_STREQ(Level()->GetName(), "Cave");
+    // The party stands again by the fire, facing it.
+    EXPECT_NEAR(Leader()->GetWorldX(), tSatX, 4.0f) << Where();
+    EXPECT_NEAR(Leader()->GetWorldY(), tSatY, 4.0f) << Where();
+    rMenu = Level()->GetMenu();
     Tap(SDL_SCANCODE_Z);
     Tick(20);
-    ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
-    ASSERT_EQ(rMenu->GetWarpDestinationCursor(), 0);
-    const MapOnScreen tMap = FindTheMap(DrawField());
-    ASSERT_GT(tMap.mFit, 0.0f);
-    // Half way up the pin over the lever's tile (9, 4).
-    const float tX = tMap.mLeft + (9 * 80 + 40) * tMap.mFit;
-    const float tY = tMap.mTop + (4 * 80 + 40) * tMap.mFit - 15.0f;
-    const auto Click = [&] { ktest::ClickOnCanvas(ControlManager::Fetch(), static_cast<int>(tX), static_cast<int>(tY), [this] { Tick(); }); };
-    Click();
-    Tick(5);
-    EXPECT_EQ(rMenu->GetWarpDestinationCursor(), 1) << "a click on the pin does not select its place";
-    EXPECT_TRUE(rMenu->IsVisible());
-    Click();
-    Tick(2);
-    EXPECT_FALSE(rMenu->IsVisible()) << "a click on the selected pin does not warp";
+    ASSERT_TRUE(rMenu->IsCampfireMode() && rMenu->IsVisible()) << Where();
+    EXPECT_EQ(Offered(rMenu), "Meadow: Meadow Campfire; Cave: Cave Campfire");
+
+    // To the meadow's fire and back to the cave's, each by the warp.
+    for (const char* tTo : { "Meadow", "Cave" }) {
+        SCOPED_TRACE(tTo);
+        ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12));
+        ASSERT_TRUE(rMenu->IsWarpActive());
+        if (!strcmp(tTo, "Cave")) Tap(SDL_SCANCODE_UP);
+        Tap(SDL_SCANCODE_Z);
+        Tick(20);
+        AdventureLevel* rFrom = Level();
+        Tap(SDL_SCANCODE_Z);
+        for (int i = 0; i < 200 && (Level() == rFrom || Level()->IsLevelTransitioning()); i++) Tick();
+        ASSERT_STREQ(Level()->GetName(), tTo);
+        Tick(5);
+        // Beside the fire: a step toward it and the activate key sit the party down.
+        SetKeys({ strcmp(tTo, "Cave") ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT });
+        Tick(10);
+        SetKeys({});
+        rMenu = Level()->GetMenu();
+        Tap(SDL_SCANCODE_Z);
+        Tick(20);
+        ASSERT_TRUE(rMenu->IsCampfireMode() && rMenu->IsVisible()) << Where();
+        EXPECT_EQ(Offered(rMenu), "Meadow: Meadow Campfire; Cave: Cave Campfire");
+    }
     ExpectNoTrouble(tPlay);
 }
 

@@ -184,8 +184,9 @@ TEST_F(SampleCampfire, ServicesComeFromTheSampleScripts)
     SitAtTheCampfire();
     ASSERT_NE(mMenu->GetReliveList(), nullptr);
     EXPECT_EQ(mMenu->GetReliveList()->GetListSize(), 2);
+    // A new game's warp offers the one fire sat at, the meadow's.
     ASSERT_NE(mMenu->GetWarpRegionList(), nullptr);
-    ASSERT_EQ(mMenu->GetWarpRegionList()->GetListSize(), 2);
+    ASSERT_EQ(mMenu->GetWarpRegionList()->GetListSize(), 1);
     EXPECT_NE(mMenu->GetWarpRegionIcons()[0], nullptr);
 
     // Relive the sage's advice: the menu closes and the sage speaks again.
@@ -245,6 +246,8 @@ TEST_F(SampleCampfire, EachReliveEntryPlaysItsScene)
 
 TEST_F(SampleCampfire, WarpingToTheCaveShowsItsScriptedMapAndGoesThere)
 {
+    // A game whose party has sat at the cave's fire before, as its save brings it back.
+    Run("VM_SetVar('Root/Variables/Campfire/Visited/Cave', 'N', 1.0)");
     SitAtTheCampfire();
     const size_t tMeadowLayers = mMenu->GetMapLayers().size();
     Press(SDL_SCANCODE_RIGHT);

@@ -3,8 +3,7 @@
 local sIdentifier = LM_GetScriptArgument(0)
 local zPlaces = {
     ["Meadow|Campfire"] = { "Meadow", "FORCEPOS:2x6x0" },
-    ["Meadow|Lever"] = { "Meadow", "FORCEPOS:9x4x0" },
-    ["Cave|Start"] = { "Cave", "FORCEPOS:4x3x0" },
+    ["Cave|Campfire"] = { "Cave", "FORCEPOS:3x2x0" },
 }
 local zPlace = zPlaces[sIdentifier]
 if (zPlace == nil) then

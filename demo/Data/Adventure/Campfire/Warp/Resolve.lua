@@ -8,10 +8,29 @@ local sHere = LM_GetScriptArgument(0)
 -- The party has sat down here: a save made now remembers where.
 LM_ExecuteScript("Data/Adventure/Campfire/SitDown.lua", sHere)
 
+-- The sample's campfires, one to a map: the map it burns on (which is also its region),
+-- its name on the warp screen, its identifier and its pin.
+local zCampfires = {
+    { "Meadow", "Meadow Campfire", "Meadow|Campfire", "CALL|Campfire/Warp/MeadowMap.lua", 200, 520 },
+    { "Cave", "Cave Campfire", "Cave|Campfire", "CALL|Campfire/Warp/CaveMap.lua", 280, 200 },
+}
+
+-- Only fires the party has sat at are offered, this one among them. Which they are is
+-- kept in saved variables, so a loaded game offers the same; a new game forgets them.
+local sVisited = "Root/Variables/Campfire/Visited/"
+for _, zFire in ipairs(zCampfires) do
+    if (zFire[1] == sHere) then
+        VM_SetVar(sVisited .. zFire[1], "N", 1.0)
+        VM_SetSaveFlag(sVisited .. zFire[1], true)
+    end
+end
+
 AM_SetProperty("Clear Region Images")
 AM_SetProperty("Register Warp Region Image", "Meadow", "Root/Images/AdventureUI/CampfireMenu/Region|Meadow")
 AM_SetProperty("Register Warp Region Image", "Cave", "Root/Images/AdventureUI/CampfireMenu/Region|Cave")
 
-AM_SetProperty("Register Warp Destination", "Meadow", "Meadow Campfire", "Meadow|Campfire", "CALL|Campfire/Warp/MeadowMap.lua", "Null", 200, 520)
-AM_SetProperty("Register Warp Destination", "Meadow", "Meadow Lever", "Meadow|Lever", "CALL|Campfire/Warp/MeadowMap.lua", "Null", 760, 360)
-AM_SetProperty("Register Warp Destination", "Cave", "Cave Mouth", "Cave|Start", "CALL|Campfire/Warp/CaveMap.lua", "Null", 360, 280)
+for _, zFire in ipairs(zCampfires) do
+    if (VM_Exists(sVisited .. zFire[1]) and VM_GetVar(sVisited .. zFire[1], "N") == 1.0) then
+        AM_SetProperty("Register Warp Destination", zFire[1], zFire[2], zFire[3], zFire[4], "Null", zFire[5], zFire[6])
+    end
+end
