@@ -106,6 +106,13 @@ AdventureCombatEntity* HeadOfTurnOrder(BirchLinkedList* pTurnOrder)
     return rHead ? rHead->rEntity : nullptr;
 }
 
+// With the left turn order on, the strip stands mirrored at the top left: a slot's x,
+// worked out as on the right, is reflected across the canvas (slot 0 at 20, then 80, ...).
+float MirrorStripX(float pX)
+{
+    return 1366.0f - 60.0f - pX;
+}
+
 } // namespace
 
 float AdventureCombatUI::ComputeEnemyHomeX(int pIndex, int pCount)
@@ -565,7 +572,10 @@ void AdventureCombatUI::RenderTurnOrder()
 {
     if (!mResourcesLoaded || mIsEnding) return;
     const bool tLowRes = IsLowResMode();
+    const StripBack tBack = StripBackOf(mArt.rTurnOrderBack);
+    // The party's frames and hints step down under a strip standing at the top left.
     float y = 0.0f;
+    if (mLeftTurnOrder) y = tBack.mPresent ? tBack.mBottom : 72.0f;
     for (int i = 0; i < cxPartySlots; i++) {
         AdventureCombatEntity* rMember = GetMemberInSlot(i);
         if (!rMember) continue;
@@ -611,24 +621,31 @@ void AdventureCombatUI::RenderTurnOrder()
         }
     }
 
-    if (mArt.rTurnOrderBack) mArt.rTurnOrderBack->Draw(0.0f, 0.0f);
+    // Mirrored, an image drawn with flag 1 at (canvas width - its true width) lands where
+    // its own place reflected across the canvas lies.
+    auto DrawPlaced = [this](BirchBitmap* pImage) {
+        if (!mLeftTurnOrder) pImage->Draw(0.0f, 0.0f);
+        else pImage->Draw(cxCanvasW - static_cast<float>(pImage->GetTrueWidth()), 0.0f, 1);
+    };
+    auto OnScreen = [this](float pX) { return mLeftTurnOrder ? MirrorStripX(pX) : pX; };
+    if (mArt.rTurnOrderBack) DrawPlaced(mArt.rTurnOrderBack);
     if (mTurnStripMode == 2 && !mNoSlideOut && rLastActorPortrait) {
         const float e = EasingFunction::QuadraticInOut(static_cast<float>(mTurnStripAdvanceTimer), 30.0f);
-        rLastActorPortrait->Draw(cxCanvasW - 60.0f * (1.0f - e) - 20.0f, 6.0f);
+        rLastActorPortrait->Draw(OnScreen(cxCanvasW - 60.0f * (1.0f - e) - 20.0f), 6.0f);
     }
-    const StripBack tBack = StripBackOf(mArt.rTurnOrderBack);
     const int tShown = ComputeStripSlotsShown(tBack);
     int k = 0;
     for (BirchLinkedListEntry* rEntry = mTurnOrder->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
         CombatDisplayPack* rRecord = static_cast<CombatDisplayPack*>(rEntry->rData);
         BirchBitmap* rImage = rRecord->rImage ? rRecord->rImage : (rRecord->rEntity ? rRecord->rEntity->GetTurnPortrait() : nullptr);
-        const float tX = ComputeStripX(k, mTurnStripMode, rRecord->mStartX, mTurnStripSlideTimer, mTurnStripAdvanceTimer);
+        // Worked out as on the right (the start x reflected back), then placed on screen.
+        const float tX = ComputeStripX(k, mTurnStripMode, OnScreen(rRecord->mStartX), mTurnStripSlideTimer, mTurnStripAdvanceTimer);
         if (mTurnStripMode == 0) {
-            rRecord->mStartX = tX;
+            rRecord->mStartX = OnScreen(tX);
             rRecord->mStartY = 0.0f;
         }
         // A portrait still sliding in from a slot past the back shows once it is inside.
-        if (rImage && k < tShown && (!tBack.mPresent || tX >= tBack.mLeft)) rImage->Draw(tX, 6.0f);
+        if (rImage && k < tShown && (!tBack.mPresent || tX >= tBack.mLeft)) rImage->Draw(OnScreen(tX), 6.0f);
     }
-    if (mTurnStripMode != 1 && mTurnOrder->GetListSize() > 0 && mArt.rTurnOrderCircle) mArt.rTurnOrderCircle->Draw();
+    if (mTurnStripMode != 1 && mTurnOrder->GetListSize() > 0 && mArt.rTurnOrderCircle) DrawPlaced(mArt.rTurnOrderCircle);
 }

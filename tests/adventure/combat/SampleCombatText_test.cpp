@@ -3,14 +3,20 @@
 // texts are read off drawn pixels. The acting member's name lies inside its plate, its
 // health text clear of the health bar, and each enemy's health number is not covered by
 // the bar drawn under its portrait. The same fight is won by plain attacks, fled from with
-// time to walk off, and surrendered to a screen that spells DEFEAT and ends on the title;
-// a worn tonic heals from the grid's item cell, and the reinforcement line counts turns.
+// time to walk off, and surrendered to a screen that spells DEFEAT, a line that says what
+// was lost and then the title; a worn tonic heals from the grid's item cell, and the
+// reinforcement line counts turns.
 // Command icons name their commands in whole words and in colours that do not read as
 // refused; a refused command says why and an empty cell that it holds nothing; the
 // inspection screen hides the fight and names its close key; an enemy's status lines
 // leave its name readable; Riposte does as told; an enemy's strike waits for the round's
 // banner to go.
 #include "adventure/combat/SampleCombatTextFixture.h"
+#include "menus/dialogue/DialogueLetterPack.h"
+#include "support/ValueGuard.h"
+#include "world/cutscenes/CutsceneManager.h"
+
+#include <memory>
 
 namespace {
 
@@ -1273,10 +1279,15 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGroupThatTookNoPartInTheFight)
 }
 
 // Surrender: the screen goes black and spells DEFEAT, six letters, each a letter and not
-// a block (the two Es alike, the F with less ink than an E); then the adventure ends on
-// the title menu instead of dropping the party back into the same fight.
+// a block (the two Es alike, the F with less ink than an E); then a line tells the player
+// what was lost and that Load Game goes back to a save, and once it is read the adventure
+// ends on the title menu instead of dropping the party back into the same fight.
 TEST_F(SampleCombatText, ASurrenderSpellsDefeatAndEndsOnTheTitle)
 {
+    // The game's cutscene queue, as start-up makes it: the defeat scene's way back to the
+    // title waits in it for the player to read the line.
+    const auto tCutscenes = std::make_unique<CutsceneManager>();
+    const ktest::ValueGuard<CutsceneManager*> tCutscenesGuard{ rGlobal->gCutsceneManager, tCutscenes.get() };
     ktest::StderrCapture tPrinted;
     ASSERT_TRUE(StartTheGolemFight());
     ASSERT_NE(WaitForPlayer(), nullptr);
@@ -1324,6 +1335,32 @@ TEST_F(SampleCombatText, ASurrenderSpellsDefeatAndEndsOnTheTitle)
     const double tGround = Luminance(tScreen.Region(383.0f, 334.0f, 393.0f, 338.0f));
     EXPECT_GE((tLetter + 0.05) / (tGround + 0.05), 4.5) << "DEFEAT's red on its ground";
 
+    // Once DEFEAT has gone, a line in the dialogue box says what the defeat cost and how
+    // to go back to a save, on top of the screen; the game waits until it is read.
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    ASSERT_NE(rDialogue, nullptr);
+    for (int i = 0; i < 2000 && Level() && (!rDialogue->IsVisible() || rDialogue->HasTextFlowing()); i++) Tick();
+    ASSERT_NE(Level(), nullptr) << "the game left the map with no word of the defeat, at " << Where();
+    ASSERT_TRUE(rDialogue->IsVisible());
+    std::string tLine;
+    BirchLinkedList* rLines = rDialogue->ResolveActiveDialogueList();
+    for (int l = 0; l < rLines->GetListSize(); l++) {
+        BirchLinkedList* rRow = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
+        for (int c = 0; c < rRow->GetListSize(); c++) tLine += static_cast<DialogueLetterPack*>(rRow->GetElementBySlot(c))->mLetter;
+        tLine += ' ';
+    }
+    for (const char* rWords : { "The party has fallen.", "since the last save is lost.", "Load Game" }) {
+        EXPECT_NE(tLine.find(rWords), std::string::npos) << "the line \"" << tLine << "\" does not say \"" << rWords << "\"";
+    }
+    const ktest::CanvasReadback tBoxAlone([&] { rDialogue->Render(); });
+    const ktest::CanvasReadback tField([&] { Level()->Render(); });
+    const auto tBoxInk = BrightPoints(tBoxAlone, cxWholeCanvas, cxGlyphLevel);
+    EXPECT_GT(tBoxInk.size(), 200u);
+    EXPECT_GT(ShareStillBright(tField, tBoxInk, cxGlyphLevel), 0.95f) << "the line is covered";
+    Tick(120);
+    EXPECT_NE(Level(), nullptr) << "the line did not wait to be read";
+    EXPECT_TRUE(rDialogue->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
     for (int i = 0; i < 2000 && Level(); i++) Tick();
     EXPECT_EQ(Level(), nullptr) << "still on the map at " << Where();
     EXPECT_NE(MainMenu(), nullptr);
