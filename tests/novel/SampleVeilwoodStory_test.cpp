@@ -2250,6 +2250,53 @@ TEST_F(SampleVeilwoodLoad, TheRenameAtTheLoadStandsAloneOverTheInfoLine)
               200);
 }
 
+// The middle, across the screen, of the red of Mei's hair above the text box: dimmed
+// under the name entry or not. -1 with none to be seen.
+int HairCentre(const Shot& pShot)
+{
+    long tSum = 0;
+    long tCount = 0;
+    for (int y = 60; y < 250; y++) {
+        for (int x = 0; x < veilwoodtest::cxCanvasW; x++) {
+            const uint8_t* rPixel = pShot.At(x, y);
+            if (rPixel[0] < 8 || rPixel[0] <= 2 * rPixel[1] || rPixel[0] <= 2 * rPixel[2]) continue;
+            tSum += x;
+            tCount++;
+        }
+    }
+    return tCount > 200 ? static_cast<int>(tSum / tCount) : -1;
+}
+
+// A game saved as Mei hears the name and played on until Rook speaks, so that Mei stands
+// aside for him; its save loaded with a rename: under the name entry Mei already stands
+// where the story goes on with her, at the centre, and stays there once the name is taken.
+TEST_F(SampleVeilwoodLoad, TheRenameAtTheLoadShowsTheCastWhereTheStoryGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    Key(SDL_SCANCODE_RETURN);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayByClicks([this, rDialogue] { return Waits() && !strcmp(rDialogue->GetSpeaker(), "Rook"); }));
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    Rest(40);
+    ASSERT_STREQ(Story()->GetCheckpointName(), "Storm");
+    const int tAside = HairCentre(Capture());
+    ASSERT_GE(tAside, 0);
+    ASSERT_LT(tAside, 500) << "Mei does not stand aside while Rook speaks";
+
+    ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave(true));
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 120));
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    Rest(60);
+    const int tUnderEntry = HairCentre(Capture());
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    Rest(30);
+    const int tAfter = HairCentre(Capture());
+    EXPECT_NEAR(tAfter, 683, 40);
+    EXPECT_NEAR(tUnderEntry, tAfter, 8) << "Mei moves once the name is taken";
+}
+
 // Each checkpoint's save, loaded: the first line says where the game resumes and the
 // next whom the player plays, before the story goes on.
 TEST_F(SampleVeilwoodLoad, EveryLoadFirstSaysWhereItResumes)
