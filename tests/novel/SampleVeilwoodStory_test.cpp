@@ -2155,26 +2155,61 @@ protected:
     }
 };
 
-// The load's first line stands in the info box with Mei and Rook on stage: the box hides
-// them wholly behind it, and the empty text box they stand on hides where their figures
-// end, as while they speak.
-TEST_F(SampleVeilwoodLoad, TheInfoLineOverTheCastIsOpaqueAndTheirFeetStayBehindTheTextBox)
+// The share of the outline of pBox, 3 wide, that is lighter than the pixels 5 outside and
+// 8 inside it: near 1 for the frame of a box drawn there, near 0 for a scene whose few
+// light streaks cross it. The letterbox bar stands for the outside of the bottom edge.
+float FrameShare(const Shot& pShot, const Placed& pBox)
+{
+    auto Light = [&pShot](int pX, int pY) {
+        const uint8_t* rPixel = pShot.At(pX, pY);
+        return rPixel[0] + rPixel[1] + rPixel[2];
+    };
+    const int tLft = static_cast<int>(pBox.mLft), tTop = static_cast<int>(pBox.mTop);
+    const int tRgt = static_cast<int>(pBox.mRgt) - 1, tBot = static_cast<int>(pBox.mBot) - 1;
+    int tFrame = 0;
+    int tOutline = 0;
+    for (int d = 0; d < 3; d++) {
+        for (int x = tLft + 10; x < tRgt - 10; x++) {
+            tFrame += Light(x, tTop + d) > Light(x, tTop - 5) + 60 && Light(x, tTop + d) > Light(x, tTop + 8) + 60;
+            tFrame += Light(x, tBot - d) > Light(x, tBot + 5) + 60 && Light(x, tBot - d) > Light(x, tBot - 8) + 60;
+        }
+        for (int y = tTop + 10; y < tBot - 10; y++) {
+            tFrame += Light(tLft + d, y) > Light(tLft - 5, y) + 60 && Light(tLft + d, y) > Light(tLft + 8, y) + 60;
+            tFrame += Light(tRgt - d, y) > Light(tRgt + 5, y) + 60 && Light(tRgt - d, y) > Light(tRgt - 8, y) + 60;
+        }
+        tOutline += 2 * (tRgt - tLft - 20) + 2 * (tBot - tTop - 20);
+    }
+    return static_cast<float>(tFrame) / static_cast<float>(tOutline);
+}
+
+// The load's two info lines stand in the info box with Mei and Rook on stage: the box
+// hides them wholly behind it, no empty text box stands under it, and the cast's figures
+// fade out into a shade above the letterbox instead of ending in the open.
+TEST_F(SampleVeilwoodLoad, TheInfoLinesOverTheCastStandAloneAndTheFiguresFadeOutBelow)
 {
     ASSERT_NO_FATAL_FAILURE(LoadAtTheQuestion(false));
-    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600));
-    ASSERT_STREQ(VeilwoodDialogue::Fetch()->GetSpeaker(), "Info");
-    ASSERT_EQ(Shown(), "Loaded at the checkpoint, at Mei's question.");
-    ASSERT_TRUE(SpeakerOnStage());
-    mControls->SetMouseCoordsByCanvas(683, 100, 0);
-    Rest(30);
-    const Shot tShot = Capture();
-    // Under the info box's three lines, over Mei's figure: the box's own colour alone.
-    const Placed tBox = PlacedAt(Image("Root/Images/UI/Dialogue/InfoBoxBot"));
-    const int tLft = static_cast<int>(tBox.mLft) + 10;
-    const int tRgt = static_cast<int>(tBox.mRgt) - 60;
-    EXPECT_LE(ColourSpread(tShot, tLft, 455, tRgt, static_cast<int>(tBox.mBot) - 10), 2) << "the cast shows through the info box";
-    // The text box spans the bottom of the screen, one even shade over the cast's feet.
-    EXPECT_LE(ColourSpread(tShot, 70, 585, 1296, 722), 40) << "the cast's figures end in the open";
+    const Placed tInfoBox = PlacedAt(Image("Root/Images/UI/Dialogue/InfoBoxBot"));
+    const Placed tTextBox = PlacedAt(Image("Root/Images/UI/Dialogue/DialogueBlack"));
+    int tInfoLines = 0;
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive(); }, [&] {
+        if (strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Info")) return;
+        tInfoLines++;
+        SCOPED_TRACE(Shown());
+        int tOnStage = 0;
+        for (int i = 0; i < VeilwoodDialogue::cxCharacterSlots; i++) tOnStage += VeilwoodDialogue::Fetch()->GetSlotCharacter(i) != nullptr;
+        ASSERT_GE(tOnStage, 2) << "Mei and Rook are not on stage";
+        mControls->SetMouseCoordsByCanvas(683, 100, 0);
+        Rest(30);
+        const Shot tShot = Capture();
+        // Under the info box's three lines, over Mei's figure: the box's own colour alone.
+        const int tLft = static_cast<int>(tInfoBox.mLft) + 10;
+        const int tRgt = static_cast<int>(tInfoBox.mRgt) - 60;
+        EXPECT_LE(ColourSpread(tShot, tLft, 455, tRgt, static_cast<int>(tInfoBox.mBot) - 10), 2) << "the cast shows through the info box";
+        EXPECT_LT(FrameShare(tShot, tTextBox), 0.1f) << "an empty text box stands under the info line";
+        // From below the lowest the figures reach down to the letterbox, one even shade.
+        EXPECT_LE(ColourSpread(tShot, 0, 640, veilwoodtest::cxCanvasW, 734), 4) << "the cast's figures end in the open";
+    }));
+    EXPECT_EQ(tInfoLines, 2);
 }
 
 // A rename asked for at the load opens its entry over the load's first line, an info
@@ -2213,6 +2248,53 @@ TEST_F(SampleVeilwoodLoad, TheRenameAtTheLoadStandsAloneOverTheInfoLine)
     EXPECT_GT(Capture().CountLight(static_cast<int>(tPlate.mLft), static_cast<int>(tPlate.mTop), static_cast<int>(tPlate.mRgt),
                                    static_cast<int>(tPlate.mBot)),
               200);
+}
+
+// The middle, across the screen, of the red of Mei's hair above the text box: dimmed
+// under the name entry or not. -1 with none to be seen.
+int HairCentre(const Shot& pShot)
+{
+    long tSum = 0;
+    long tCount = 0;
+    for (int y = 60; y < 250; y++) {
+        for (int x = 0; x < veilwoodtest::cxCanvasW; x++) {
+            const uint8_t* rPixel = pShot.At(x, y);
+            if (rPixel[0] < 8 || rPixel[0] <= 2 * rPixel[1] || rPixel[0] <= 2 * rPixel[2]) continue;
+            tSum += x;
+            tCount++;
+        }
+    }
+    return tCount > 200 ? static_cast<int>(tSum / tCount) : -1;
+}
+
+// A game saved as Mei hears the name and played on until Rook speaks, so that Mei stands
+// aside for him; its save loaded with a rename: under the name entry Mei already stands
+// where the story goes on with her, at the centre, and stays there once the name is taken.
+TEST_F(SampleVeilwoodLoad, TheRenameAtTheLoadShowsTheCastWhereTheStoryGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    Key(SDL_SCANCODE_RETURN);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayByClicks([this, rDialogue] { return Waits() && !strcmp(rDialogue->GetSpeaker(), "Rook"); }));
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    Rest(40);
+    ASSERT_STREQ(Story()->GetCheckpointName(), "Storm");
+    const int tAside = HairCentre(Capture());
+    ASSERT_GE(tAside, 0);
+    ASSERT_LT(tAside, 500) << "Mei does not stand aside while Rook speaks";
+
+    ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave(true));
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 120));
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    Rest(60);
+    const int tUnderEntry = HairCentre(Capture());
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    Rest(30);
+    const int tAfter = HairCentre(Capture());
+    EXPECT_NEAR(tAfter, 683, 40);
+    EXPECT_NEAR(tUnderEntry, tAfter, 8) << "Mei moves once the name is taken";
 }
 
 // Each checkpoint's save, loaded: the first line says where the game resumes and the

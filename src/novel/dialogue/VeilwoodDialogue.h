@@ -103,6 +103,8 @@ public:
     // The revealed text alone, as Render draws it.
     void RenderText();
     void RenderCreditsBox(float pAlpha);
+    // The shade the cast fades into under an info line, which has no text box.
+    void RenderShadeUnderCast(float pAlpha);
     // The dark box the credits stand on, on the canvas; false when there is no line.
     bool GetCreditsBox(TwoDimensionReal& rBox) const;
     void RenderContinueMarker();

@@ -157,12 +157,8 @@ void VeilwoodDialogue::Render()
         if (tInvert) rDisplay->ActivateProgram(nullptr);
 
         // The shade under the text box goes with the box: the credits and the info lines
-        // stand in boxes of their own and leave the scene below them clear. With the
-        // cast on stage an info line keeps the text box they stand on, empty, so that
-        // their figures end behind it as they do while they speak.
-        BirchBitmap* rInfoBox = rImages[cxImgInfoBoxBot];
-        const bool tCastUnderInfo = IsCastOnStage() && (rBoxImage == rInfoBox || rPreviousBoxImage == rInfoBox);
-        if (!mIsCredits && (!mIsInfo || tCastUnderInfo)) DrawImage(rImages[cxImgUnderbar], 0.0f, 0.0f, 1.0f);
+        // stand in boxes of their own and leave the scene below them clear.
+        if (!mIsCredits && !mIsInfo) DrawImage(rImages[cxImgUnderbar], 0.0f, 0.0f, 1.0f);
         if (rSceneImage) {
             const float tW = rSceneImage->GetTrueWidth() * 0.5f;
             const float tH = rSceneImage->GetTrueHeight() * 0.5f;
@@ -171,10 +167,13 @@ void VeilwoodDialogue::Render()
         }
 
         const float tEase = EasingFunction::QuadraticInOut(static_cast<float>(mBoxFadeTimer), static_cast<float>(cxBoxFadeTicks));
-        if (tCastUnderInfo) {
-            if (rBoxImage == rInfoBox) DrawImage(rImages[cxImgDialogueBlack], 0.0f, 0.0f, tEase);
-            if (mBoxFadeTimer < cxBoxFadeTicks && rPreviousBoxImage == rInfoBox)
-                DrawImage(rImages[cxImgDialogueBlack], 0.0f, 0.0f, 1.0f - tEase);
+        // The cast's figures reach below the text box's top, where the box hides where
+        // they end. An info line has no text box: the figures fade out into a shade
+        // instead, which has no edge, so that nothing looks like an empty text box.
+        BirchBitmap* rInfoBox = rImages[cxImgInfoBoxBot];
+        if (IsCastOnStage()) {
+            if (rBoxImage == rInfoBox) RenderShadeUnderCast(tEase);
+            if (mBoxFadeTimer < cxBoxFadeTicks && rPreviousBoxImage == rInfoBox) RenderShadeUnderCast(1.0f - tEase);
         }
         if (mBoxFadeTimer < cxBoxFadeTicks) DrawImage(rPreviousBoxImage, 0.0f, 0.0f, 1.0f - tEase);
         // The name entry's words stand in mid-screen, where an info line's box would lie
@@ -212,6 +211,31 @@ void VeilwoodDialogue::Render()
 
     if (IsGlitching() && (mGlitchBits & cxGlitchRoll) && OptionsManager::xAllowFlashingImages)
         DrawImage(rImages[cxImgVHS], 0.0f, 0.0f, 1.0f);
+}
+
+void VeilwoodDialogue::RenderShadeUnderCast(float pAlpha)
+{
+    // Clear a little above the text box's top, where the shade under the box starts,
+    // and solid before the lowest the figures reach.
+    const float tTop = mTextBox.mTop - 12.0f;
+    const float tSolid = mTextBox.mTop + 48.0f;
+    const float cxR = 0.04f, cxG = 0.04f, cxB = 0.08f;
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glColor4f(cxR, cxG, cxB, 0.0f);
+    glVertex2f(0.0f, tTop);
+    glVertex2f(cxCanvasW, tTop);
+    glColor4f(cxR, cxG, cxB, pAlpha);
+    glVertex2f(cxCanvasW, tSolid);
+    glVertex2f(0.0f, tSolid);
+    glVertex2f(0.0f, tSolid);
+    glVertex2f(cxCanvasW, tSolid);
+    glVertex2f(cxCanvasW, cxCanvasH);
+    glVertex2f(0.0f, cxCanvasH);
+    glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    KestrelColor::ClearMixer();
 }
 
 void VeilwoodDialogue::RenderCreditsBox(float pAlpha)

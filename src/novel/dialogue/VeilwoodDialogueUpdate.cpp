@@ -43,6 +43,10 @@ uint8_t RollGlitchStyle()
 void VeilwoodDialogue::OpenRequestedRename()
 {
     if (!VeilwoodMenu::xImmediateRename || mIsTyping) return;
+    // The entry holds the placement of the cast until it closes: a cast that a load has
+    // just put back takes its places first, rather than stand where it stood in the
+    // game played before and jump once the name is taken.
+    PlaceCharacters();
     ActivateNameEntry();
     VeilwoodMenu::xImmediateRename = false;
 }
