@@ -8,6 +8,7 @@
 
 #include <SDL_opengl.h>
 #include <cstdarg>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,66 @@ inline int TableCode(char pCharacter)
     const unsigned char tCode = static_cast<unsigned char>(pCharacter);
     return tCode < cxFontGlyphs ? tCode : 0;
 }
+
+// Glyphs are put down on whole pixels of the window: in a window the size of the canvas
+// or larger, a glyph whose edge falls between two pixel columns samples its sheet at
+// another phase than its neighbours, so the same letter comes out thinner in one place
+// than in another (and smeared, with a smoothed sheet). The grid is read from the text's
+// frame (the matrices and the viewport), so a scaled text or a window larger than the
+// canvas still lands on the window's own pixels. A window smaller than the canvas drops
+// some columns of every glyph whatever its phase, so there the exact places are kept. The
+// pen itself keeps the exact pair advances, so a text spans the width it measures.
+class PixelGrid
+{
+public:
+    PixelGrid()
+    {
+        GLfloat tModel[16];
+        GLfloat tProjection[16];
+        GLint tViewport[4];
+        glGetFloatv(GL_MODELVIEW_MATRIX, tModel);
+        glGetFloatv(GL_PROJECTION_MATRIX, tProjection);
+        glGetIntegerv(GL_VIEWPORT, tViewport);
+        // Only the rows that give the window's x and the divisor (column-major storage).
+        double tRowX[4];
+        double tRowW[4];
+        for (int c = 0; c < 4; c++) {
+            tRowX[c] = 0.0;
+            tRowW[c] = 0.0;
+            for (int k = 0; k < 4; k++) {
+                tRowX[c] += static_cast<double>(tProjection[k * 4 + 0]) * tModel[c * 4 + k];
+                tRowW[c] += static_cast<double>(tProjection[k * 4 + 3]) * tModel[c * 4 + k];
+            }
+        }
+        // A frame that turns, leans or projects has no column grid to snap to.
+        if (tRowX[1] != 0.0 || tRowX[2] != 0.0 || tRowW[0] != 0.0 || tRowW[1] != 0.0 || tRowW[2] != 0.0 ||
+            tRowW[3] != 1.0 || tViewport[2] <= 0)
+            return;
+        const double tHalfWidth = 0.5 * tViewport[2];
+        mScale = tRowX[0] * tHalfWidth;
+        mOffset = tViewport[0] + (tRowX[3] + 1.0) * tHalfWidth;
+        mIsUsable = std::fabs(mScale) >= 1.0;
+    }
+
+    // The frame's x near pX whose window column is whole, a hair to the right so that a
+    // pixel's middle never falls exactly between two texels of the sheet.
+    float Snap(float pX) const
+    {
+        if (!mIsUsable) return pX;
+        // Half-way goes to the left, as the rasteriser fills a pixel whose middle lies on
+        // a quad's left edge: a text placed half-way keeps the columns it had.
+        const double tWindowX = mScale * pX + mOffset;
+        const double tColumn =
+            mScale > 0.0 ? std::ceil(tWindowX - 0.5) + cxEdgeNudge : std::floor(tWindowX + 0.5) - cxEdgeNudge;
+        return static_cast<float>((tColumn - mOffset) / mScale);
+    }
+
+private:
+    static constexpr double cxEdgeNudge = 1.0 / 64.0;
+    bool mIsUsable = false;
+    double mScale = 1.0;
+    double mOffset = 0.0;
+};
 
 int ChooseVariant(int pFlags)
 {
@@ -146,6 +207,7 @@ void BirchFont::DrawText(float pX, float pY, int pFlags, float pScale, const cha
     if (tVariant == cxFontListPlain && !(pFlags & (cxFontDoubleRightMirror | cxFontDoubleDownMirror))) {
         // Plain text is the common case: the same quads the plain lists hold, sent
         // as one batch with the pen moved by the pair advances.
+        const PixelGrid tGrid;
         float tPen = 0.0f;
         glBegin(GL_QUADS);
         for (int i = 0; pText[i]; i++) {
@@ -153,10 +215,11 @@ void BirchFont::DrawText(float pX, float pY, int pFlags, float pScale, const cha
             const BirchFontGlyph& rGlyph = mGlyphs[tCode];
             if (!rGlyph.mLists[cxFontListPlain]) continue;
             const BirchFontQuad tQuad = GetGlyphQuad(tCode);
-            glTexCoord2f(tQuad.mS0, tQuad.mT0); glVertex2f(tPen + tQuad.mL, tQuad.mT);
-            glTexCoord2f(tQuad.mS0, tQuad.mT1); glVertex2f(tPen + tQuad.mL, tQuad.mB);
-            glTexCoord2f(tQuad.mS1, tQuad.mT1); glVertex2f(tPen + tQuad.mR, tQuad.mB);
-            glTexCoord2f(tQuad.mS1, tQuad.mT0); glVertex2f(tPen + tQuad.mR, tQuad.mT);
+            const float tAt = tGrid.Snap(tPen + tQuad.mL) - tQuad.mL;
+            glTexCoord2f(tQuad.mS0, tQuad.mT0); glVertex2f(tAt + tQuad.mL, tQuad.mT);
+            glTexCoord2f(tQuad.mS0, tQuad.mT1); glVertex2f(tAt + tQuad.mL, tQuad.mB);
+            glTexCoord2f(tQuad.mS1, tQuad.mT1); glVertex2f(tAt + tQuad.mR, tQuad.mB);
+            glTexCoord2f(tQuad.mS1, tQuad.mT0); glVertex2f(tAt + tQuad.mR, tQuad.mT);
             if (!pText[i + 1]) break;
             tPen += rGlyph.mAdvances[TableCode(pText[i + 1])];
         }
@@ -164,12 +227,20 @@ void BirchFont::DrawText(float pX, float pY, int pFlags, float pScale, const cha
         PopTextFrame();
         return;
     }
+    const PixelGrid tGrid;
+    float tPen = 0.0f;
+    float tAt = 0.0f;
     for (int i = 0; pText[i]; i++) {
-        const BirchFontGlyph& rGlyph = mGlyphs[TableCode(pText[i])];
+        const int tCode = TableCode(pText[i]);
+        const BirchFontGlyph& rGlyph = mGlyphs[tCode];
         if (!rGlyph.mLists[cxFontListPlain]) continue;
+        const float tLeft = GetGlyphQuad(tCode).mL;
+        const float tSnapped = tGrid.Snap(tPen + tLeft) - tLeft;
+        glTranslatef(tSnapped - tAt, 0.0f, 0.0f);
+        tAt = tSnapped;
         CallGlyph(rGlyph, tVariant, pFlags);
         if (!pText[i + 1]) break;
-        glTranslatef(rGlyph.mAdvances[TableCode(pText[i + 1])], 0.0f, 0.0f);
+        tPen += rGlyph.mAdvances[TableCode(pText[i + 1])];
     }
     PopTextFrame();
 }
@@ -226,6 +297,8 @@ float BirchFont::DrawLetter(float pX, float pY, int pFlags, float pScale, int pL
     PlaceText(pX, pY, pFlags, pScale, tText);
     PushTextFrame(pX, pY, pScale);
     if (mGlyphs[tCode].mLists[cxFontListPlain]) {
+        const float tLeft = GetGlyphQuad(tCode).mL;
+        glTranslatef(PixelGrid().Snap(tLeft) - tLeft, 0.0f, 0.0f);
         glBindTexture(GL_TEXTURE_2D, mSheetTexture);
         glCallList(mGlyphs[tCode].mLists[cxFontListPlain]);
     }
@@ -246,6 +319,15 @@ void BirchFont::DrawTextImg(float pX, float pY, int pFlags, float pScale, const 
     PlaceText(pX, pY, pFlags, pScale, pText);
     PushTextFrame(pX, pY, pScale);
     glBindTexture(GL_TEXTURE_2D, mSheetTexture);
+    // The pen keeps the exact advances; each glyph and image is put down on its whole pixel.
+    const PixelGrid tGrid;
+    float tPen = 0.0f;
+    float tAt = 0.0f;
+    const auto PlaceAt = [&](float pLeft) {
+        const float tSnapped = tGrid.Snap(tPen + pLeft) - pLeft;
+        glTranslatef(tSnapped - tAt, 0.0f, 0.0f);
+        tAt = tSnapped;
+    };
     int i = 0;
     while (i < tLength - 1) {
         const BirchFontGlyph& rGlyph = mGlyphs[TableCode(pText[i])];
@@ -255,8 +337,9 @@ void BirchFont::DrawTextImg(float pX, float pY, int pFlags, float pScale, const 
         }
         const char* rClose = strncmp(&pText[i], cxTagOpen, tTagOpenLen) ? nullptr : strchr(&pText[i + tTagOpenLen], ']');
         if (!rClose) {
+            PlaceAt(GetGlyphQuad(TableCode(pText[i])).mL);
             glCallList(rGlyph.mLists[cxFontListPlain]);
-            glTranslatef(rGlyph.mAdvances[TableCode(pText[i + 1])], 0.0f, 0.0f);
+            tPen += rGlyph.mAdvances[TableCode(pText[i + 1])];
             i++;
             continue;
         }
@@ -272,8 +355,9 @@ void BirchFont::DrawTextImg(float pX, float pY, int pFlags, float pScale, const 
             const BirchBitmap* rImage =
                 (rLibrary && pPaths[t]) ? rLibrary->GetBitmap(pPaths[t]) : nullptr;
             if (rImage) {
+                PlaceAt(static_cast<float>(rImage->GetXOffset()));
                 DrawInlineBitmap(*rImage);
-                glTranslatef(static_cast<float>(rImage->GetTrueWidth()), 0.0f, 0.0f);
+                tPen += static_cast<float>(rImage->GetTrueWidth());
                 glBindTexture(GL_TEXTURE_2D, mSheetTexture);
             }
             break;
@@ -283,7 +367,10 @@ void BirchFont::DrawTextImg(float pX, float pY, int pFlags, float pScale, const 
     // A tag that closes the text has used its last character already.
     if (i == tLength - 1) {
         const BirchFontGlyph& rLast = mGlyphs[TableCode(pText[i])];
-        if (rLast.mLists[cxFontListPlain]) glCallList(rLast.mLists[cxFontListPlain]);
+        if (rLast.mLists[cxFontListPlain]) {
+            PlaceAt(GetGlyphQuad(TableCode(pText[i])).mL);
+            glCallList(rLast.mLists[cxFontListPlain]);
+        }
     }
     PopTextFrame();
 }

@@ -14,6 +14,7 @@
 #include "FontFixtures.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,68 @@ TEST_F(SampleFonts, StartUpBuildsTheSystemFontsAndTheEngineFonts)
         EXPECT_GE(tBox.mLeft, 20);
         EXPECT_LE(tBox.mLeft, 24);
     }
+}
+
+} // namespace
+
+namespace {
+
+using SampleFontPixels = ktest::SampleDataTest;
+
+// The pixels of the lit box of a red channel, row by row, with the box's size in front.
+std::vector<int> LitPixels(const std::vector<uint8_t>& pRed)
+{
+    const ktest::LitBox tBox = ktest::FindLitBox(pRed, 1);
+    std::vector<int> tPixels = {tBox.mRight - tBox.mLeft, tBox.mBottom - tBox.mTop};
+    for (int y = tBox.mTop; y <= tBox.mBottom; y++) {
+        for (int x = tBox.mLeft; x <= tBox.mRight; x++) tPixels.push_back(pRed[y * ktest::cxCanvasSide + x]);
+    }
+    return tPixels;
+}
+
+// A word gap is not a whole number of pixels, so the letters behind it start between
+// pixels; the text adventure's help line ("; s or south; e or east") drew them thinner
+// than the same letters elsewhere. Behind any number of gaps a letter keeps its shape,
+// in the canvas's own pixels and in a window larger than the canvas, and the text still
+// ends where its width says.
+TEST_F(SampleFontPixels, ALetterBehindWordGapsKeepsItsShape)
+{
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    BirchFont* rFont = mLibrary->GetFont("Text Level Medium");
+    ASSERT_NE(rFont, nullptr);
+    const float tGap = rFont->GetGlyph(' ')->mAdvances['s'];
+    ASSERT_NE(tGap, static_cast<float>(static_cast<int>(tGap))) << "the gap is whole: nothing to show";
+
+    // The canvas shown at its own size and half as large again (a 180-pixel canvas in the
+    // 256 window pixels).
+    for (const int tCanvasSide : {ktest::cxCanvasSide, 180}) {
+        for (const char tLetter : {'s', 'e'}) {
+            SCOPED_TRACE(std::string("canvas ") + std::to_string(tCanvasSide) + ", letter " + tLetter);
+            std::vector<int> tAlone;
+            for (int tGaps = 0; tGaps <= 5; tGaps++) {
+                ktest::CanvasScope tCanvas;
+                glMatrixMode(GL_PROJECTION);
+                glLoadIdentity();
+                glOrtho(0.0, tCanvasSide, tCanvasSide, 0.0, -1.0, 1.0);
+                glMatrixMode(GL_MODELVIEW);
+                rFont->DrawText(20.0f, 30.0f, std::string(tGaps, ' ').append(1, tLetter).c_str());
+                const std::vector<int> tDrawn = LitPixels(tCanvas.ReadRed());
+                if (tGaps == 0) tAlone = tDrawn;
+                else EXPECT_EQ(tDrawn, tAlone) << "behind " << tGaps << " gaps";
+            }
+        }
+    }
+
+    const char* cxLine = "n or north; s or south; e or east";
+    ktest::CanvasScope tCanvas;
+    rFont->DrawText(10.0f, 30.0f, cxLine);
+    const ktest::LitBox tBox = ktest::FindLitBox(tCanvas.ReadRed(), 1);
+    float tPen = 0.0f;
+    for (const char* c = cxLine; c[1]; c++) tPen += rFont->GetGlyph(*c)->mAdvances[static_cast<unsigned char>(c[1])];
+    const BirchFontGlyph* rLast = rFont->GetGlyph('t');
+    EXPECT_NEAR(tBox.mRight + 1, 10.0f + tPen + rLast->mBearingX + rLast->mBitmapWidth, 1.0f);
+    EXPECT_EQ(rFont->GetTextWidth(cxLine), static_cast<int>(tPen + rLast->mAdvance));
 }
 
 } // namespace
