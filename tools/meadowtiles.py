@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-# Draws the meadow's tileset: eight 16 x 16 tiles, two to a row. Written with the
-# standard library only. Run from the repository root: python3 tools/meadowtiles.py
+# Draws the meadow's tileset, which the cave shares: eight 16 x 16 tiles, two to a row.
+# Written with the standard library only. Run from the repository root:
+# python3 tools/meadowtiles.py
 #
 #   0 grass          1 path           2 wall top       3 water
 #   4 signpost       5 steps down     6 wall face      7 flagstone
@@ -125,8 +126,9 @@ def pixel(x, y):
 
 
 def main():
-    out = os.path.join("demo", "maps", "Meadow", "Tilesets", "Meadow.png")
-    write_png(out, COLUMNS * TILE, ROWS * TILE, pixel)
+    for name in ("Meadow", "Cave"):
+        out = os.path.join("demo", "maps", name, "Tilesets", "Meadow.png")
+        write_png(out, COLUMNS * TILE, ROWS * TILE, pixel)
 
 
 if __name__ == "__main__":

@@ -190,6 +190,8 @@ private:
     bool IsExitCandidate(int pX, int pY, int pThreshold) const;
     // One exit attempt; true when an exit was placed.
     bool TryExitAttempt(int pAttempt, int pCandidates, int pThreshold);
+    // Copies the pit tiles beside floor, but for the exit ladder's, into the script data.
+    void RecordBrinkPits() const;
     void BuildWallPieces(ALGTile& rTile, int pX, int pY);
     void EdgeFloorTile(ALGTile& rTile, int pX, int pY);
     void EdgePitTile(ALGTile& rTile, int pX, int pY);

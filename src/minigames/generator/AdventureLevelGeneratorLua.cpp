@@ -202,6 +202,19 @@ int Get_TreasurePosition(lua_State* L, void*)
     return Push2(L, Data().mTreasureX[static_cast<size_t>(tIndex)], Data().mTreasureY[static_cast<size_t>(tIndex)]);
 }
 
+int Get_PitsTotal(lua_State* L, void*)
+{
+    lua_pushinteger(L, Data().GetPitCount());
+    return 1;
+}
+
+int Get_PitPosition(lua_State* L, void*)
+{
+    const int tIndex = LuaArgInt(L, 2);
+    if (tIndex < 0 || tIndex >= Data().GetPitCount()) return Push2(L, 0, 0);
+    return Push2(L, Data().mPitX[static_cast<size_t>(tIndex)], Data().mPitY[static_cast<size_t>(tIndex)]);
+}
+
 int Get_LastSeed(lua_State* L, void*)
 {
     lua_pushinteger(L, AdventureLevelGenerator::xLastSeed);
@@ -228,6 +241,8 @@ const LuaPropertyTable& GetTable()
                                                                 { "Enemy Path Position", 3, Get_EnemyPathPosition },
                                                                 { "Treasures Total", 1, Get_TreasuresTotal, true },
                                                                 { "Treasure Position", 2, Get_TreasurePosition },
+                                                                { "Pits Total", 1, Get_PitsTotal, true },
+                                                                { "Pit Position", 2, Get_PitPosition },
                                                                 { "Last Seed", 1, Get_LastSeed },
                                                             })
                                                             .SetMissHandler(Get_Miss);

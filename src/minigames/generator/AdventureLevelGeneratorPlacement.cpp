@@ -105,6 +105,7 @@ void AdventureLevelGenerator::PlaceExits()
         xScriptData.mEntranceY = mEntranceY;
         xScriptData.mExitX = mExitX;
         xScriptData.mExitY = mExitY;
+        RecordBrinkPits();
         mStage = cxStageExits;
         return;
     }
@@ -230,6 +231,20 @@ void AdventureLevelGenerator::PlaceTreasure()
     mStage = cxStageTreasure;
     xScriptData.mTreasureX = tTreasureX;
     xScriptData.mTreasureY = tTreasureY;
+}
+
+void AdventureLevelGenerator::RecordBrinkPits() const
+{
+    xScriptData.mPitX.clear();
+    xScriptData.mPitY.clear();
+    for (int x = 0; x < mWidth; x++) {
+        for (int y = 0; y < mHeight; y++) {
+            if (!IsPitTile(x, y) || GetTile(x, y)->mIsExit) continue;
+            if (!IsFloorTile(x, y - 1) && !IsFloorTile(x + 1, y) && !IsFloorTile(x, y + 1) && !IsFloorTile(x - 1, y)) continue;
+            xScriptData.mPitX.push_back(x);
+            xScriptData.mPitY.push_back(y);
+        }
+    }
 }
 
 void AdventureLevelGenerator::RollLocationNear(int pEnemy, int& sX, int& sY) const

@@ -3,7 +3,8 @@
 // piece plays on the deviceless mixer, and the upper stem swells once an enemy gives
 // chase. No "Enemy Path" is set here, so touching the party opens no combat. Played from
 // a new game down the meadow's steps, its old chest opens to the activate key from
-// every side the party can stand against it.
+// every side the party can stand against it, and the party held against its north wall
+// stands in front of the wall's face.
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/DoorPackage.h"
@@ -12,6 +13,7 @@
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
+#include "FieldFigurePixels.h"
 #include "platform/audio/AudioMixer.h"
 #include "present/audio/AudioManager.h"
 #include "present/audio/AudioPackage.h"
@@ -193,6 +195,11 @@ TEST_F(SampleCave, TheCampfireLeavesEveryWayInAndOutTheChestAndTheHallOpen)
 
 using SampleCavePlay = ktest::SampleGameTest;
 
+// The colours of a wall's face in the field's tileset.
+const int cxFaceBrick[] = { 96, 90, 98 };
+const int cxFaceMortar[] = { 55, 50, 58 };
+const int cxFaceFoot[] = { 40, 36, 42 };
+
 // Held against the old chest from below (straight under it and under either corner), from
 // the west, from the east in the rock wall's gap and from above, the leader faces it and
 // the activate key opens it: its message shows. Each time the chest is shut again for
@@ -239,6 +246,69 @@ TEST_F(SampleCavePlay, TheOldChestOpensFromEverySideThePartyStandsAgainstIt)
         rChest->mIsOpened = false;
         for (auto it = rSide.mRoute.rbegin(); it != rSide.mRoute.rend(); ++it) WalkTowards(it->first, it->second);
         ASSERT_FALSE(InCombat());
+    }
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+// Held against the cave's north wall, in the entrance chamber and in the hall beyond the
+// rock wall, the party stops half a cell below the wall, and behind each figure's upper
+// body the wall shows its brick face: the figures stand in front of the wall, not sunk
+// into a flat stretch of rock.
+TEST_F(SampleCavePlay, ThePartyHeldAgainstTheNorthWallStandsInFrontOfItsFace)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(BootToNewGame());
+    ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+    ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_DOWN)) << Where();
+    ASSERT_STREQ(Level()->GetName(), "Cave");
+    struct Stretch {
+        const char* mName;
+        std::vector<std::pair<float, float>> mRoute;
+    };
+    // In this order each route begins where the last case ended; the last step walks
+    // west along the wall, so that the follower comes up against it too.
+    const Stretch tStretches[] = {
+        { "the entrance chamber", { { 120.0f, 48.0f }, { 128.0f, 40.0f } } },
+        { "the hall", { { 128.0f, 72.0f }, { 200.0f, 72.0f }, { 240.0f, 40.0f } } },
+    };
+    for (const Stretch& rStretch : tStretches) {
+        SCOPED_TRACE(std::string("against the north wall of ") + rStretch.mName);
+        for (const auto& rStep : rStretch.mRoute) ASSERT_TRUE(WalkTowards(rStep.first, rStep.second)) << Where();
+        SetKeys({ SDL_SCANCODE_UP });
+        Tick(40);
+        SetKeys({ SDL_SCANCODE_UP, SDL_SCANCODE_LEFT });
+        Tick(16);
+        SetKeys({});
+        Tick(30);
+        EXPECT_FLOAT_EQ(Leader()->GetWorldY(), 24.0f) << Where();
+
+        AdventureLevel* rLevel = Level();
+        rLevel->DeactivateLighting();
+        for (const char* rName : { "Zev", "Radavidovi" }) {
+            SCOPED_TRACE(rName);
+            TilemapActor* rFigure = Actor(rName);
+            ASSERT_NE(rFigure, nullptr);
+            const ktest::WorldRect tRect = { rFigure->GetWorldX() - 8.0f, 0.0f, 24.0f, rFigure->GetWorldY() + 16.0f };
+            const std::vector<uint8_t> tAll = ktest::DrawnWorld(rLevel, tRect);
+            const std::vector<uint8_t> tBehind = ktest::DrawnWorldWithout(rLevel, tRect, { rFigure });
+            const std::vector<bool> tBody = ktest::Differing(tAll, tBehind);
+            ASSERT_GT(ktest::CountSet(tBody), 100) << "no figure drawn at " << rFigure->GetWorldX() << ", " << rFigure->GetWorldY();
+            // The pixels the figure covers that show the wall's face behind it: its bricks,
+            // their mortar and the dark line along its foot.
+            int tOverFace = 0;
+            for (size_t p = 0; p < tBody.size(); p++) {
+                if (!tBody[p]) continue;
+                const int tR = tBehind[p * 3], tG = tBehind[p * 3 + 1], tB = tBehind[p * 3 + 2];
+                for (const int* rInk : { cxFaceBrick, cxFaceMortar, cxFaceFoot }) {
+                    if (std::abs(tR - rInk[0]) + std::abs(tG - rInk[1]) + std::abs(tB - rInk[2]) <= 6) tOverFace++;
+                }
+            }
+            EXPECT_GT(tOverFace, 0.2 * ktest::CountSet(tBody)) << rName << " at " << rFigure->GetWorldX() << ", " << rFigure->GetWorldY()
+                                                                << " stands before no wall face";
+        }
+        rLevel->ActivateLighting();
     }
     const std::string tPrinted = mCapture->Stop();
     mCapture.reset();

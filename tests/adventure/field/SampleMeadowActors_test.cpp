@@ -56,6 +56,31 @@ protected:
         mCapture.reset();
         EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
     }
+    // How many pixels of an actor's figure the party's figures cover as the level draws
+    // them now; sWhole is how many it has where nobody covers it.
+    int CoveredOf(TilemapActor* pOther, int& sWhole)
+    {
+        AdventureLevel* rLevel = Level();
+        rLevel->DeactivateLighting();
+        TilemapActor* rZev = Actor("Zev");
+        TilemapActor* rRadavidovi = Actor("Radavidovi");
+        const ktest::WorldRect tRect = { pOther->GetWorldX() - 24.0f, pOther->GetWorldY() - 32.0f, 56.0f, 64.0f };
+        const std::vector<uint8_t> tAll = ktest::DrawnWorld(rLevel, tRect);
+        const std::vector<uint8_t> tNoOther = ktest::DrawnWorldWithout(rLevel, tRect, { pOther });
+        const std::vector<uint8_t> tNoOne = ktest::DrawnWorldWithout(rLevel, tRect, { rZev, rRadavidovi, pOther });
+        const std::vector<uint8_t> tOnlyOther = ktest::DrawnWorldWithout(rLevel, tRect, { rZev, rRadavidovi });
+        rLevel->ActivateLighting();
+        // Its figure where nobody covers it, and what of it is still shown with the party there.
+        const std::vector<bool> tFigure = ktest::Differing(tOnlyOther, tNoOne);
+        const std::vector<bool> tShown = ktest::Differing(tAll, tNoOther);
+        sWhole = 0;
+        int tCovered = 0;
+        for (size_t p = 0; p < tFigure.size(); p++) {
+            sWhole += tFigure[p] ? 1 : 0;
+            tCovered += tFigure[p] && !tShown[p] ? 1 : 0;
+        }
+        return tCovered;
+    }
     // Holds keys for some ticks; after each, the smallest distance, on either axis the
     // larger, between a party member and the actor (how far their bodies stand apart).
     float HoldNear(const std::set<SDL_Scancode>& pKeys, int pTicks, TilemapActor* pOther)
@@ -171,27 +196,42 @@ TEST_F(SampleMeadowActors, ThePartyHeldBelowTheMerchantLeavesMostOfHimInSight)
     Tick(30);
     ASSERT_LT(std::fabs(Leader()->GetWorldX() - rMerchant->GetWorldX()), 4.0f) << Where();
 
-    AdventureLevel* rLevel = Level();
-    rLevel->DeactivateLighting();
-    TilemapActor* rZev = Actor("Zev");
-    TilemapActor* rRadavidovi = Actor("Radavidovi");
-    const ktest::WorldRect tRect = { rMerchant->GetWorldX() - 24.0f, rMerchant->GetWorldY() - 32.0f, 56.0f, 64.0f };
-    const std::vector<uint8_t> tAll = ktest::DrawnWorld(rLevel, tRect);
-    const std::vector<uint8_t> tNoMerchant = ktest::DrawnWorldWithout(rLevel, tRect, { rMerchant });
-    const std::vector<uint8_t> tNoOne = ktest::DrawnWorldWithout(rLevel, tRect, { rZev, rRadavidovi, rMerchant });
-    const std::vector<uint8_t> tOnlyMerchant = ktest::DrawnWorldWithout(rLevel, tRect, { rZev, rRadavidovi });
-    rLevel->ActivateLighting();
-    // His figure where nobody covers it, and what of it is still shown with the party there.
-    const std::vector<bool> tFigure = ktest::Differing(tOnlyMerchant, tNoOne);
-    const std::vector<bool> tShown = ktest::Differing(tAll, tNoMerchant);
     int tWhole = 0;
-    int tCovered = 0;
-    for (size_t p = 0; p < tFigure.size(); p++) {
-        tWhole += tFigure[p] ? 1 : 0;
-        tCovered += tFigure[p] && !tShown[p] ? 1 : 0;
-    }
+    const int tCovered = CoveredOf(rMerchant, tWhole);
     ASSERT_GT(tWhole, 100) << "no merchant drawn";
     EXPECT_LT(tCovered * 3, tWhole) << tCovered << " of the merchant's " << tWhole << " pixels are covered by the party at " << Where();
+    EndPlay();
+}
+
+// Held up against the merchant's stone from the path, then turned round and walked a
+// few steps off, so that the follower steps into the leader's place below him, the party
+// never stands over his figure: at most his boots are covered.
+TEST_F(SampleMeadowActors, ThePartyBelowTheMerchantCoversNoMoreThanHisBoots)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    TilemapActor* rMerchant = Actor("Merchant");
+    ASSERT_NE(rMerchant, nullptr);
+    for (float tY : { 56.0f, 72.0f }) ASSERT_TRUE(WalkTowards(rMerchant->GetWorldX(), tY)) << Where();
+    for (int tAway : { 0, 4, 8, 16 }) {
+        SCOPED_TRACE("held up, then " + std::to_string(tAway) + " ticks down");
+        SetKeys({ SDL_SCANCODE_UP });
+        Tick(60);
+        SetKeys({});
+        Tick(20);
+        if (tAway > 0) {
+            SetKeys({ SDL_SCANCODE_DOWN });
+            Tick(tAway);
+            SetKeys({});
+            Tick(30);
+        }
+        int tWhole = 0;
+        const int tCovered = CoveredOf(rMerchant, tWhole);
+        ASSERT_GT(tWhole, 100) << "no merchant drawn";
+        EXPECT_LE(tCovered * 12, tWhole) << tCovered << " of the merchant's " << tWhole << " pixels are covered; Zev at "
+                                         << Where() << ", Radavidovi at " << Actor("Radavidovi")->GetWorldX() << ", "
+                                         << Actor("Radavidovi")->GetWorldY();
+    }
     EndPlay();
 }
 

@@ -147,6 +147,12 @@ TEST_F(GeneratorLuaTest, PlacementsOfTheLatestFloor)
         { cxGet + "('Last Seed')", std::to_string(AdventureLevelGenerator::xLastSeed) },
     };
     for (const Case& rCase : cxCases) EXPECT_EQ(Results(rCase.mCall), rCase.mResult) << rCase.mCall;
+    // The pits beside the floor are read the same way.
+    const int tPits = rData.GetPitCount();
+    EXPECT_EQ(Results(cxGet + "('Pits Total')"), std::to_string(tPits));
+    if (tPits > 0) EXPECT_EQ(Results(cxGet + "('Pit Position', 0)"), Pair(rData.mPitX[0], rData.mPitY[0]));
+    EXPECT_EQ(Results(cxGet + "('Pit Position', " + std::to_string(tPits) + ")"), "0,0");
+    EXPECT_EQ(Results(cxGet + "('Pit Position', -1)"), "0,0");
 
     // The placements outlive the generator.
     mMaps->ReceiveLevel(nullptr);
@@ -158,6 +164,7 @@ TEST_F(GeneratorLuaTest, PlacementsOfTheLatestFloor)
     EXPECT_EQ(Results(cxGet + "('Treasures Total')"), "0");
     EXPECT_EQ(Results(cxGet + "('Enemy Spawns Total')"), "0");
     EXPECT_EQ(Results(cxGet + "('Enemy Spawn Position', 0)"), "0,0");
+    EXPECT_EQ(Results(cxGet + "('Pits Total')"), "0");
 }
 
 } // namespace

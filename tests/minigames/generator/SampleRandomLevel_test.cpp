@@ -2,8 +2,9 @@
 // "RANDOMLEVEL", the sample generator script makes and dresses the floor, the export
 // becomes the active level, the party stands on the entrance, and the floor's
 // constructor places a ladder, a chest per treasure and a golem per spawn; the ladder
-// climbs back onto the meadow's path, from which the west gap leads down again. The
-// screen's corner names the floor. The blackout pieces the sample's wall table puts over
+// climbs back onto the meadow's path, from which the west gap leads down again, and a
+// pit faced from its brink says that the way down is a ladder. The screen's corner
+// names the floor. The blackout pieces the sample's wall table puts over
 // buried walls are plain black.
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/CombatFixtures.h"
@@ -15,6 +16,7 @@
 #include "core/base/Global.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/lumps/BirchLumpManager.h"
+#include "menus/dialogue/DialogueLetterPack.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "minigames/generator/AdventureLevelGenerator.h"
 #include "present/images/BirchBitmap.h"
@@ -869,6 +871,87 @@ TEST_F(SampleRandomLevel, PitsShowTheirFarFaceAndWallsUnderFloorShowTheirTop)
     }
     EXPECT_GT(tPits, 3);
     EXPECT_GT(tWalls, 3);
+}
+
+// A pit is sheer: the leader walking into one from the floor beside it stops at the brink,
+// and the activate key there says that the way down is a ladder, instead of doing nothing.
+// The pits tried are those nearest the entrance, clear of the golems.
+TEST_F(SampleRandomLevel, AFacedPitSaysTheWayDownIsALadder)
+{
+    int tFaced = 0;
+    for (unsigned tSeed : { 7u, 42u }) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+        const auto IsOpen = [&](int pX, int pY) { return !rFloor->GetClipAt(pX * 16.0f + 8.0f, pY * 16.0f + 8.0f, 0.0f); };
+        // Each pit beside the floor, with the floor tile the leader stands on and the key
+        // that walks it toward the pit.
+        struct Brink {
+            int mPitX, mPitY, mStandX, mStandY;
+            SDL_Scancode mKey;
+            int mFacing;
+        };
+        std::vector<Brink> tBrinks;
+        for (int i = 0; i < rPlaced.GetPitCount(); i++) {
+            const int tX = rPlaced.mPitX[static_cast<size_t>(i)];
+            const int tY = rPlaced.mPitY[static_cast<size_t>(i)];
+            EXPECT_FALSE(IsOpen(tX, tY)) << tX << ", " << tY;
+            EXPECT_FALSE(tX == rPlaced.mExitX && tY == rPlaced.mExitY + 1) << "the ladder down's own tile says it is no way down";
+            if (IsOpen(tX, tY + 1)) tBrinks.push_back({ tX, tY, tX, tY + 1, SDL_SCANCODE_UP, 0 });
+            else if (IsOpen(tX - 1, tY)) tBrinks.push_back({ tX, tY, tX - 1, tY, SDL_SCANCODE_RIGHT, 2 });
+            else if (IsOpen(tX, tY - 1)) tBrinks.push_back({ tX, tY, tX, tY - 1, SDL_SCANCODE_DOWN, 4 });
+            else if (IsOpen(tX + 1, tY)) tBrinks.push_back({ tX, tY, tX + 1, tY, SDL_SCANCODE_LEFT, 6 });
+            else ADD_FAILURE() << "the pit at " << tX << ", " << tY << " has no floor beside it";
+        }
+        ASSERT_GT(tBrinks.size(), 2u);
+        const auto Distance = [&](const Brink& rB) {
+            return std::hypot(rB.mStandX - rPlaced.mEntranceX, rB.mStandY - rPlaced.mEntranceY);
+        };
+        std::sort(tBrinks.begin(), tBrinks.end(), [&](const Brink& a, const Brink& b) { return Distance(a) < Distance(b); });
+        WorldDialogue* rBox = WorldDialogue::Fetch();
+        ASSERT_NE(rBox, nullptr);
+        for (size_t b = 0; b < 3; b++) {
+            const Brink& rBrink = tBrinks[b];
+            SCOPED_TRACE("the pit at " + std::to_string(rBrink.mPitX) + ", " + std::to_string(rBrink.mPitY));
+            ktest::StderrCapture tQuiet;
+            rLeader->SetPositionByPixel(rBrink.mStandX * 16.0f + 4.0f, rBrink.mStandY * 16.0f + 4.0f);
+            Ticks(2);
+            Key(true, rBrink.mKey);
+            Ticks(30);
+            Key(false, rBrink.mKey);
+            Ticks(2);
+            ASSERT_EQ(AdventureLevel::Fetch(), rFloor);
+            ASSERT_EQ(rLeader->GetFacing(), rBrink.mFacing);
+            // Still on the floor tile: the pit took no step of the leader's body.
+            EXPECT_EQ(static_cast<int>(rLeader->GetWorldX() + 4.0f) / 16, rBrink.mStandX) << rLeader->GetWorldX();
+            EXPECT_EQ(static_cast<int>(rLeader->GetWorldY() + 4.0f) / 16, rBrink.mStandY) << rLeader->GetWorldY();
+            ASSERT_FALSE(rBox->IsVisible());
+            Key(true, SDL_SCANCODE_Z);
+            Ticks(1);
+            Key(false, SDL_SCANCODE_Z);
+            Ticks(2);
+            ASSERT_TRUE(rBox->IsVisible()) << "the activate key at the brink did nothing";
+            std::string tSaid;
+            BirchLinkedList* rLines = rBox->ResolveActiveDialogueList();
+            for (int l = 0; rLines && l < rLines->GetListSize(); l++) {
+                auto* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
+                for (int i = 0; i < rLine->GetListSize(); i++) tSaid += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+            }
+            EXPECT_EQ(tSaid, "A sheer pit, far too deep to climb down. The way down is a ladder.");
+            for (int i = 0; i < 10 && rBox->IsVisible(); i++) {
+                for (int t = 0; t < 300 && rBox->HasTextFlowing(); t++) Ticks(1);
+                Key(true, SDL_SCANCODE_Z);
+                Ticks(1);
+                Key(false, SDL_SCANCODE_Z);
+                Ticks(20);
+            }
+            ASSERT_FALSE(rBox->IsVisible());
+            tFaced++;
+        }
+    }
+    EXPECT_EQ(tFaced, 6);
 }
 
 // Every tile inside a floor drawn from the sample's texture layout shows a piece: its own

@@ -78,14 +78,15 @@ DL_PopActiveObject()
 -- --- Merchant and map screen ---
 -- The merchant by the pond opens its shop when talked to. It stands on its flagstone,
 -- drawn in the eight facings that wear the nearest of its four. Its figure is drawn at
--- the back of the stone, so that a party walking the path right below covers no more
--- than its legs.
+-- the back of the stone, its feet a pixel above the head of a figure standing on the
+-- path right below, so that a party member held against the stone or stopping there
+-- covers no more than his boots.
 TA_Create("Merchant")
     TA_SetProperty("Position", 7, 2)
     TA_SetProperty("Activation Script", "Data/Maps/Meadow/Merchant.lua")
     TA_SetProperty("Clipping Flag", true)
     LM_ExecuteScript("Data/Scripts/Field/SetWalkFrames.lua", "Merchant")
-    TA_SetProperty("Rendering Offsets", -8, -20)
+    TA_SetProperty("Rendering Offsets", -8, -26)
 DL_PopActiveObject()
 -- The pause menu's map: the meadow at five map pixels to a world pixel, its pond
 -- glinting as the two shimmer layers take turns.

@@ -2,6 +2,7 @@
 // file blocks, saving with a note, note edits, deletion and the four sort orders.
 #include "adventure/menu/AdventureMenu.h"
 
+#include "adventure/field/ActorNotice.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenuSupport.h"
@@ -18,6 +19,7 @@
 #include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +91,28 @@ int64_t DateKey(const LoadingPack* pPack)
     const int64_t tMonth = TwoDigits(tText, 0), tDay = TwoDigits(tText, 3), tYear = TwoDigits(tText, 6);
     const int64_t tHour = TwoDigits(tText, 9), tMinute = TwoDigits(tText, 12), tSecond = TwoDigits(tText, 15);
     return (tYear * 366 + tMonth * 31 + tDay) * 86400 + tHour * 3600 + tMinute * 60 + tSecond;
+}
+
+void PlaceSavedNote(AdventureLevel* pLevel, TilemapActor* pLeader, ActorNotice* pNote)
+{
+    if (!pLevel || !pLeader || !pNote) return;
+    // A note spawns with its top at the leader's sprite top, so its plate would lie over
+    // the party's heads. It goes above the highest sprite of the party instead, or below
+    // the lowest feet when the view shows no room above them.
+    float tTop = pLeader->GetWorldY() + pLeader->GetOffsetY() - 8.0f;
+    float tFeet = pLeader->GetWorldY() + 8.0f;
+    for (int i = 0; i < pLevel->GetFollowersTotal(); i++) {
+        const TilemapActor* rMember = pLevel->LocateFollowingActor(i);
+        if (!rMember) continue;
+        tTop = std::min(tTop, rMember->GetWorldY() + rMember->GetOffsetY() - 8.0f);
+        tFeet = std::max(tFeet, rMember->GetWorldY() + 8.0f);
+    }
+    // The note draws its line at half the font's height downward from its point, on a
+    // plate a pixel larger all round; two more pixels keep it clear of the figures.
+    const float tLine = 0.5f * pNote->GetHeight();
+    float tY = tTop - tLine - 3.0f;
+    if (tY - 1.0f < pLevel->GetCameraTop()) tY = tFeet + 3.0f;
+    pNote->MoveTo(pNote->GetX(), tY, 0);
 }
 
 } // namespace
@@ -237,7 +261,7 @@ void AdventureMenu::FinishNoteEntry(const char* pText)
     // The menu closes on a save: a note over the leader tells the player it was written.
     AdventureLevel* rLevel = AdventureLevel::Fetch();
     TilemapActor* rLeader = rLevel ? rLevel->LocatePlayerActor() : nullptr;
-    if (rLeader) rLeader->SpawnNotice("Game Saved");
+    if (rLeader) PlaceSavedNote(rLevel, rLeader, rLeader->SpawnNotice("Game Saved"));
 }
 
 void AdventureMenu::UpdateFileSelection()

@@ -102,6 +102,55 @@ protected:
         Tick(20);
         return pMenu->IsPasswordActive() ? pMenu->GetStringEntry() : nullptr;
     }
+    // How a note's letters stand out in a canvas box: the contrast ratio (as for web
+    // text, 1 to 21) between the brightest pixel, the heart of a stroke, and the mean
+    // luminance of the box's pixels that the note's letters leave, its ground.
+    static float NoteContrast(const CanvasReadback& pShown, const CanvasReadback& pNoteAlone, const ktest::CanvasRect& pBox)
+    {
+        float tInk = 0.0f;
+        float tGround = 0.0f;
+        int tGrounds = 0;
+        for (int y = static_cast<int>(pBox.mTop); y < static_cast<int>(pBox.mBottom); y++) {
+            for (int x = static_cast<int>(pBox.mLeft); x < static_cast<int>(pBox.mRight); x++) {
+                const float tLight = RelativeLuminance(Pixel(pShown, static_cast<float>(x), static_cast<float>(y)));
+                tInk = std::max(tInk, tLight);
+                const Colour tLetter = Pixel(pNoteAlone, static_cast<float>(x), static_cast<float>(y));
+                if (std::max({ tLetter[0], tLetter[1], tLetter[2] }) < 40) {
+                    tGround += tLight;
+                    tGrounds++;
+                }
+            }
+        }
+        if (!tGrounds) return 0.0f;
+        tGround /= static_cast<float>(tGrounds);
+        return (std::max(tInk, tGround) + 0.05f) / (std::min(tInk, tGround) + 0.05f);
+    }
+    // The window pixels inside a canvas box where the party's figures are drawn: those
+    // that change when the field is drawn without them.
+    int PartyPixelsIn(const ktest::CanvasRect& pBox)
+    {
+        const CanvasReadback tWith = DrawField();
+        std::vector<TilemapActor*> tParty;
+        for (const char* rName : { "Zev", "Radavidovi" }) {
+            RootObject* rEntity = EntityManager::Fetch()->GetEntity(rName);
+            if (rEntity && rEntity->IsOfType(TilemapActor::cxTypeCode)) tParty.push_back(static_cast<TilemapActor*>(rEntity));
+        }
+        EXPECT_EQ(tParty.size(), 2u);
+        for (TilemapActor* rMember : tParty) rMember->SetDisable(true);
+        const CanvasReadback tWithout = DrawField();
+        for (TilemapActor* rMember : tParty) rMember->SetDisable(false);
+        const float tSX = static_cast<float>(tWith.GetWidth()) / 1366.0f;
+        const float tSY = static_cast<float>(tWith.GetHeight()) / 768.0f;
+        int tCount = 0;
+        for (int y = static_cast<int>(pBox.mTop * tSY); y < static_cast<int>(pBox.mBottom * tSY); y++) {
+            for (int x = static_cast<int>(pBox.mLeft * tSX); x < static_cast<int>(pBox.mRight * tSX); x++) {
+                const Colour a = tWith.WindowPixel(x, y);
+                const Colour b = tWithout.WindowPixel(x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 6) tCount++;
+            }
+        }
+        return tCount;
+    }
     // The field's notices drawn alone, where the camera puts them on the canvas.
     CanvasReadback NoticesAlone()
     {
@@ -626,18 +675,14 @@ TEST_F(SampleCampfireFeedback, SavingLeavesANoteOverTheLeader)
     const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 200);
     ASSERT_GT(tInk.size(), 50u) << "the note draws nothing";
     EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 180), 0.95f) << "something stands over the note";
-    // The party stands by the light stone block: the letters stand out from the ground
-    // around them all the same.
-    const ktest::CanvasRect tBox = ktest::BoundsOf(tInk);
-    EXPECT_GT(InkContrast(tShown, static_cast<int>(tBox.mLeft), static_cast<int>(tBox.mTop),
-                          static_cast<int>(tBox.mRight), static_cast<int>(tBox.mBottom)),
-              4.5f)
-        << "the note's letters wash out on the ground behind them";
+    // Whatever the field lit behind it, the letters stand out from the ground around them.
+    EXPECT_GT(NoteContrast(tShown, tAlone, ktest::BoundsOf(tInk)), 4.5f) << "the note's letters wash out on the ground behind them";
     ExpectNoTrouble(tPlay);
 }
 
 // The note a save leaves stays on the field, whole, for two seconds after the menus have
-// gone, so that a player who looks back at the field after the save reads it.
+// gone, so that a player who looks back at the field after the save reads it, and it
+// stands clear of the party's figures.
 TEST_F(SampleCampfireFeedback, TheSavedNoteStaysReadableAfterTheMenusHaveGone)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
@@ -655,6 +700,8 @@ TEST_F(SampleCampfireFeedback, TheSavedNoteStaysReadableAfterTheMenusHaveGone)
         const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 200);
         ASSERT_GT(tInk.size(), 50u) << "the note is gone";
         EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 180), 0.95f) << "something stands over the note";
+        // The note covers no one: none of the party's figures is drawn where it stands.
+        EXPECT_EQ(PartyPixelsIn(ktest::BoundsOf(tInk)), 0) << "the note stands over the party";
         Tick(15);
     }
     ExpectNoTrouble(tPlay);

@@ -37,6 +37,15 @@ for i = 0, iTreasures - 1 do
     AL_SetProperty("Add Chest", "Random Chest " .. i, iX * 16, iY * 16, false, "Potion")
 end
 
+-- The pits are sheer: faced from the brink and activated, each says that the way down is
+-- the ladder, not the pit.
+AL_SetProperty("Examine Script", "Data/Maps/VuruzidIvuro/RandomLevel/Examine.lua")
+local iPits = AdlevGenerator_GetProperty("Pits Total")
+for i = 0, iPits - 1 do
+    local iX, iY = AdlevGenerator_GetProperty("Pit Position", i)
+    AL_SetProperty("Add Examinable", "Pit", iX * 16, iY * 16, 16, 16)
+end
+
 -- Enemies: moss golems on their spawn tiles, walking the nodes of their patrols.
 LM_ExecuteScript("Data/Scripts/Field/LoadEnemyFrames.lua", "MossGolem")
 -- No golem stands or patrols within twelve tiles of the entrance, beyond the ten from which
