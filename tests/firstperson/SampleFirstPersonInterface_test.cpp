@@ -1598,7 +1598,9 @@ TEST_F(SampleFirstPersonInterface, TheOpenedBoxAndItsHerbReadAsSeparateEntries)
 }
 
 // Once something is carried, the inventory card names under its rows what a click and a
-// right click do to it: a line of its own, clear of the last row and inside the card.
+// right click do to it: a line for each, as tall as the card's other small text, in a
+// warm colour that stands apart from the white rows and the dark card, clear of the
+// last row and wholly inside the card's frame, descenders included.
 TEST_F(SampleFirstPersonInterface, TheCarriedThingsSayThatARightClickDropsThem)
 {
     VisualLevel* rLevel = DrawnHalls();
@@ -1613,24 +1615,48 @@ TEST_F(SampleFirstPersonInterface, TheCarriedThingsSayThatARightClickDropsThem)
     ASSERT_NE(rTake, nullptr) << tOffered;
     ContextMenu::ExecuteContextOption(rTake);
     rLevel->HideContextMenu();
-    ktest::PieceReader tCard([rLevel]() { rLevel->RenderCharacterPane(); });
+    // Over a white backdrop the card's fill is a dark grey and the frame's inner line black.
+    ktest::PieceReader tCard([rLevel]() {
+        Backdrop(1.0f, 1.0f, 1.0f);
+        rLevel->RenderCharacterPane();
+    });
     tCard.At(1300, 100);
     ASSERT_EQ(rLevel->GetStackedInventory()->GetListSize(), 1) << "the herbs are carried";
 
-    // Rows of text ink across the inventory card, below the armour row.
     const TwoDimensionReal& rInventory = rLevel->GetInventoryRect();
     const int tLft = static_cast<int>(rInventory.mLft), tRgt = static_cast<int>(rInventory.mRgt);
     const int tHerbTop = static_cast<int>(std::floor(rInventory.mTop)) + 44;
-    const auto tRuns = InkRuns(tCard, tLft + 2, tRgt - 2, tHerbTop - 2, static_cast<int>(rInventory.mBot) + 40);
-    ASSERT_GE(tRuns.size(), 2u) << "the herbs' row and the line under it";
-    EXPECT_GE(tRuns[1].first - tRuns[0].second, 3) << "the line touches the herbs' row";
-    // Under the line the card's dark inside goes on for some rows before its edge.
-    int tDark = 0;
-    for (int y = tRuns[1].second + 1; y < tRuns[1].second + 8; y++) {
-        const ktest::RGB tAt = tCard.At((tLft + tRgt) / 2, y);
-        if (tAt.r + tAt.g + tAt.b < 120) tDark++;
+    // The frame's inner line under the rows: the first black row down the card's inside,
+    // just left of where the rows' text begins.
+    int tFrame = -1;
+    for (int y = tHerbTop + 20; y < tHerbTop + 140 && tFrame < 0; y++) {
+        const ktest::RGB tAt = tCard.At(tLft + 1, y);
+        if (tAt.r + tAt.g + tAt.b < 20) tFrame = y;
     }
-    EXPECT_GE(tDark, 3) << "the line runs into the card's edge";
+    ASSERT_GT(tFrame, 0) << "no frame under the rows";
+
+    // Runs of rows holding the hint's warm ink, from under the herbs' row to well past the frame.
+    std::vector<std::pair<int, int>> tRuns;
+    int tBrightest = 0;
+    for (int y = tHerbTop; y < tFrame + 12; y++) {
+        bool tInk = false;
+        for (int x = tLft - 8; x < tRgt + 8; x++) {
+            const ktest::RGB tAt = tCard.At(x, y);
+            if (tAt.r < 120 || tAt.r - tAt.b < 60) continue;
+            tInk = true;
+            tBrightest = std::max(tBrightest, static_cast<int>(tAt.r));
+        }
+        if (!tInk) continue;
+        if (!tRuns.empty() && tRuns.back().second == y - 1) tRuns.back().second = y;
+        else tRuns.push_back({ y, y });
+    }
+    ASSERT_EQ(tRuns.size(), 2u) << "a line for the click and one for the right click";
+    const auto tWhite = InkRuns(tCard, tLft + 20, tRgt - 2, tHerbTop - 2, tHerbTop + 20);
+    ASSERT_FALSE(tWhite.empty()) << "the herbs' row";
+    EXPECT_GE(tRuns[0].first - tWhite.front().second, 3) << "the hint touches the herbs' row";
+    for (const auto& rRun : tRuns) EXPECT_GE(rRun.second - rRun.first + 1, 11) << "a hint line is too small to read";
+    EXPECT_GE(tBrightest, 220) << "the hint is too dim against the card";
+    EXPECT_LE(tRuns.back().second, tFrame - 2) << "the hint runs onto the card's frame";
 }
 
 // The statistics card's letters stand in one column, clear of the card's left edge: the

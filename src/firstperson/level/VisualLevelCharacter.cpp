@@ -27,9 +27,13 @@
 namespace {
 
 constexpr float cxRow = 20.0f;
-// The hint line under the carried things: its text and the height it adds to the card.
-constexpr const char* cxStackHint = "Click: use   Right click: drop";
-constexpr float cxHintRow = 18.0f;
+// The hint under the carried things, a line for each button, drawn nearly as large as
+// the rows in a warm colour that stands out from them; the height it adds to the card
+// keeps both lines and their descenders above the card's frame.
+constexpr const char* cxStackHintLines[2] = { "Click: use", "Right click: drop" };
+constexpr float cxHintScale = 0.9f;
+constexpr float cxHintLine = 19.0f;
+constexpr float cxHintRow = 2.0f * cxHintLine + 6.0f;
 
 // The icon of a carried stack's row, as the weapon and armour rows carry theirs: the
 // weapon's or the armour's for those kinds, the things' own for the rest (none when
@@ -248,8 +252,12 @@ void VisualLevel::RenderCharacterPane()
         DrawFitted(rMainFont, tL + 28.0f, tY, tFit, tRow);
     }
     if (tStacks > 0 && rMainFont) {
-        glColor4f(0.8f, 0.8f, 0.8f, 1.0f);
-        rMainFont->DrawText(tL + 10.0f, tY + 1.0f, 0, VisualLevel::ResolveLargestScale(rMainFont, tR - tL - 20.0f, cxStackHint), cxStackHint);
+        glColor4f(1.0f, 0.84f, 0.45f, 1.0f);
+        for (int i = 0; i < 2; i++) {
+            const char* rLine = cxStackHintLines[i];
+            const float tScale = std::min(cxHintScale, VisualLevel::ResolveLargestScale(rMainFont, tR - tL - 20.0f, rLine));
+            rMainFont->DrawText(tL + 10.0f, tY + 1.0f + cxHintLine * static_cast<float>(i), 0, tScale, rLine);
+        }
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     ScaleBoth();
