@@ -1553,6 +1553,37 @@ TEST_F(SampleFirstPersonInterface, TheBoxTellsWhatItIsWhenExamined)
     EXPECT_EQ(rSaid.find("Undescribed"), std::string::npos) << rSaid;
 }
 
+// The west hall's box, which its description calls black lacquered wood, is drawn so:
+// the picture the halls show for it holds a dark body and no brown or golden wood.
+TEST_F(SampleFirstPersonInterface, TheBlackBoxIsDrawnAsBlackLacquer)
+{
+    VisualLevel* rLevel = DrawnHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Settle(rLevel);
+    int tBox = -1;
+    for (int i = 0; i < VisualLevel::cxDisplaySlots && tBox < 0; i++)
+        if (rLevel->GetDisplaySlot(i).rContainer) tBox = i;
+    ASSERT_GE(tBox, 0) << "the box stands in the view";
+    BirchBitmap* rPicture = DataLibrary::Fetch()->GetBitmap("Root/Images/GUI/3DUI/TreasureChest");
+    ASSERT_NE(rPicture, nullptr);
+    // Over a white backdrop what is no picture stays white; the box lies on its stand
+    // in the picture's upper part.
+    ktest::PieceReader tView([rPicture]() {
+        Backdrop(1.0f, 1.0f, 1.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        rPicture->Draw(0.0f, 0.0f);
+    });
+    int tDark = 0, tWood = 0;
+    for (int y = 0; y < 250; y++)
+        for (int x = 0; x < 250; x++) {
+            const ktest::RGB tAt = tView.At(x, y);
+            if (tAt.r + tAt.g + tAt.b < 150) tDark++;
+            if (tAt.r > 40 && tAt.r * 10 > tAt.b * 16 + 80) tWood++;
+        }
+    EXPECT_GT(tDark, 4000) << "the box has no dark body";
+    EXPECT_LT(tWood, 100) << "the box is drawn as brown or golden wood";
+}
+
 // Each entry of the log stands as far from the next as any other: the box opened and
 // the herb it held examined through their menus read as two entries, not as one entry
 // of two lines.
