@@ -1690,8 +1690,8 @@ TEST_F(SampleFirstPersonInterface, TheCarriedThingsSayThatARightClickDropsThem)
     EXPECT_LE(tRuns.back().second, tFrame - 2) << "the hint runs onto the card's frame";
 }
 
-// The statistics card's letters stand in one column, clear of the card's left edge: the
-// wide W starts no further left than the H and the S.
+// The statistics card's letters stand clear of the card's left edge and its frame: the
+// wide W, which starts furthest left, as well as the H and the S.
 TEST_F(SampleFirstPersonInterface, TheStatisticsLettersStandClearOfTheCardsEdge)
 {
     VisualLevel* rLevel = DrawnHalls();
@@ -1709,8 +1709,39 @@ TEST_F(SampleFirstPersonInterface, TheStatisticsLettersStandClearOfTheCardsEdge)
         ASSERT_GE(tLeft, 0) << "no letter in row " << tRow;
         tLeftmost.push_back(tLeft);
     }
-    EXPECT_GE(tLeftmost[1], tLeftmost[0] - 1) << "the W sticks out left of the H";
-    EXPECT_GE(tLeftmost[1], tLeftmost[2] - 1) << "the W sticks out left of the S";
+    const char* const cxLetters[] = { "H", "W", "S" };
+    for (int tRow = 0; tRow < 3; tRow++)
+        EXPECT_GE(tLeftmost[tRow], 1192 + 10) << "the " << cxLetters[tRow] << " runs into the card's frame";
+}
+
+// Each statistics row's letter stands as far from its value as the others: the wide W
+// does not crowd its number where the H and the S leave a clear gap.
+TEST_F(SampleFirstPersonInterface, EachStatisticsLetterStandsClearOfItsValue)
+{
+    VisualLevel* rLevel = DrawnHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+    // The card's rows run 24 high from canvas y 76 + 5; across a row, the columns with
+    // white ink form the letter's run, then the value's.
+    std::vector<int> tGaps;
+    for (int tRow = 0; tRow < 3; tRow++) {
+        std::vector<std::pair<int, int>> tRuns;
+        for (int x = 1198; x < 1270; x++) {
+            bool tInk = false;
+            for (int y = 81 + 24 * tRow; y < 81 + 24 * tRow + 17 && !tInk; y++) {
+                const ktest::RGB tAt = tPane.At(x, y);
+                tInk = tAt.r > 170 && tAt.g > 170 && tAt.b > 170;
+            }
+            if (!tInk) continue;
+            if (!tRuns.empty() && tRuns.back().second == x - 1) tRuns.back().second = x;
+            else tRuns.push_back({ x, x });
+        }
+        ASSERT_GE(tRuns.size(), 2u) << "no letter and value in row " << tRow;
+        tGaps.push_back(tRuns[1].first - tRuns[0].second - 1);
+    }
+    EXPECT_GE(tGaps[0], 4) << "the H touches its value";
+    EXPECT_NEAR(tGaps[1], tGaps[0], 1) << "the W stands closer to its value than the H";
+    EXPECT_NEAR(tGaps[1], tGaps[2], 1) << "the W stands closer to its value than the S";
 }
 
 // The story card hides what lies behind its text: the hermit's portrait, which reaches
