@@ -13,12 +13,15 @@ CLEAR = (0, 0, 0, 0)
 
 
 def chest(x, y):
+    # The west hall's box of black lacquered wood: a black body with a grey sheen along
+    # its rim and a thin dull brass band along the lid's seam, and no lock.
     if y < 8 or x < 4 or x > 59:
         return CLEAR
-    if 22 <= y <= 26 or 30 <= x <= 33 and 22 <= y <= 34:
-        return (222, 180, 60, 255)
-    edge = x < 7 or x > 56 or y < 11 or y > 44
-    return (90, 52, 24, 255) if edge else (140, 84, 40, 255)
+    if 23 <= y <= 24:
+        return (92, 84, 64, 255)
+    if x < 6 or x > 57 or y < 10 or y > 44:
+        return (70, 68, 76, 255)
+    return (22, 20, 26, 255) if (x + y) % 23 else (40, 38, 46, 255)
 
 
 def item(x, y):

@@ -1553,6 +1553,37 @@ TEST_F(SampleFirstPersonInterface, TheBoxTellsWhatItIsWhenExamined)
     EXPECT_EQ(rSaid.find("Undescribed"), std::string::npos) << rSaid;
 }
 
+// The west hall's box, which its description calls black lacquered wood, is drawn so:
+// the picture the halls show for it holds a dark body and no brown or golden wood.
+TEST_F(SampleFirstPersonInterface, TheBlackBoxIsDrawnAsBlackLacquer)
+{
+    VisualLevel* rLevel = DrawnHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Settle(rLevel);
+    int tBox = -1;
+    for (int i = 0; i < VisualLevel::cxDisplaySlots && tBox < 0; i++)
+        if (rLevel->GetDisplaySlot(i).rContainer) tBox = i;
+    ASSERT_GE(tBox, 0) << "the box stands in the view";
+    BirchBitmap* rPicture = DataLibrary::Fetch()->GetBitmap("Root/Images/GUI/3DUI/TreasureChest");
+    ASSERT_NE(rPicture, nullptr);
+    // Over a white backdrop what is no picture stays white; the box lies on its stand
+    // in the picture's upper part.
+    ktest::PieceReader tView([rPicture]() {
+        Backdrop(1.0f, 1.0f, 1.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        rPicture->Draw(0.0f, 0.0f);
+    });
+    int tDark = 0, tWood = 0;
+    for (int y = 0; y < 250; y++)
+        for (int x = 0; x < 250; x++) {
+            const ktest::RGB tAt = tView.At(x, y);
+            if (tAt.r + tAt.g + tAt.b < 150) tDark++;
+            if (tAt.r > 40 && tAt.r * 10 > tAt.b * 16 + 80) tWood++;
+        }
+    EXPECT_GT(tDark, 4000) << "the box has no dark body";
+    EXPECT_LT(tWood, 100) << "the box is drawn as brown or golden wood";
+}
+
 // Each entry of the log stands as far from the next as any other: the box opened and
 // the herb it held examined through their menus read as two entries, not as one entry
 // of two lines.
@@ -1598,7 +1629,9 @@ TEST_F(SampleFirstPersonInterface, TheOpenedBoxAndItsHerbReadAsSeparateEntries)
 }
 
 // Once something is carried, the inventory card names under its rows what a click and a
-// right click do to it: a line of its own, clear of the last row and inside the card.
+// right click do to it: a line for each, as tall as the card's other small text, in a
+// warm colour that stands apart from the white rows and the dark card, clear of the
+// last row and wholly inside the card's frame, descenders included.
 TEST_F(SampleFirstPersonInterface, TheCarriedThingsSayThatARightClickDropsThem)
 {
     VisualLevel* rLevel = DrawnHalls();
@@ -1613,28 +1646,52 @@ TEST_F(SampleFirstPersonInterface, TheCarriedThingsSayThatARightClickDropsThem)
     ASSERT_NE(rTake, nullptr) << tOffered;
     ContextMenu::ExecuteContextOption(rTake);
     rLevel->HideContextMenu();
-    ktest::PieceReader tCard([rLevel]() { rLevel->RenderCharacterPane(); });
+    // Over a white backdrop the card's fill is a dark grey and the frame's inner line black.
+    ktest::PieceReader tCard([rLevel]() {
+        Backdrop(1.0f, 1.0f, 1.0f);
+        rLevel->RenderCharacterPane();
+    });
     tCard.At(1300, 100);
     ASSERT_EQ(rLevel->GetStackedInventory()->GetListSize(), 1) << "the herbs are carried";
 
-    // Rows of text ink across the inventory card, below the armour row.
     const TwoDimensionReal& rInventory = rLevel->GetInventoryRect();
     const int tLft = static_cast<int>(rInventory.mLft), tRgt = static_cast<int>(rInventory.mRgt);
     const int tHerbTop = static_cast<int>(std::floor(rInventory.mTop)) + 44;
-    const auto tRuns = InkRuns(tCard, tLft + 2, tRgt - 2, tHerbTop - 2, static_cast<int>(rInventory.mBot) + 40);
-    ASSERT_GE(tRuns.size(), 2u) << "the herbs' row and the line under it";
-    EXPECT_GE(tRuns[1].first - tRuns[0].second, 3) << "the line touches the herbs' row";
-    // Under the line the card's dark inside goes on for some rows before its edge.
-    int tDark = 0;
-    for (int y = tRuns[1].second + 1; y < tRuns[1].second + 8; y++) {
-        const ktest::RGB tAt = tCard.At((tLft + tRgt) / 2, y);
-        if (tAt.r + tAt.g + tAt.b < 120) tDark++;
+    // The frame's inner line under the rows: the first black row down the card's inside,
+    // just left of where the rows' text begins.
+    int tFrame = -1;
+    for (int y = tHerbTop + 20; y < tHerbTop + 140 && tFrame < 0; y++) {
+        const ktest::RGB tAt = tCard.At(tLft + 1, y);
+        if (tAt.r + tAt.g + tAt.b < 20) tFrame = y;
     }
-    EXPECT_GE(tDark, 3) << "the line runs into the card's edge";
+    ASSERT_GT(tFrame, 0) << "no frame under the rows";
+
+    // Runs of rows holding the hint's warm ink, from under the herbs' row to well past the frame.
+    std::vector<std::pair<int, int>> tRuns;
+    int tBrightest = 0;
+    for (int y = tHerbTop; y < tFrame + 12; y++) {
+        bool tInk = false;
+        for (int x = tLft - 8; x < tRgt + 8; x++) {
+            const ktest::RGB tAt = tCard.At(x, y);
+            if (tAt.r < 120 || tAt.r - tAt.b < 60) continue;
+            tInk = true;
+            tBrightest = std::max(tBrightest, static_cast<int>(tAt.r));
+        }
+        if (!tInk) continue;
+        if (!tRuns.empty() && tRuns.back().second == y - 1) tRuns.back().second = y;
+        else tRuns.push_back({ y, y });
+    }
+    ASSERT_EQ(tRuns.size(), 2u) << "a line for the click and one for the right click";
+    const auto tWhite = InkRuns(tCard, tLft + 20, tRgt - 2, tHerbTop - 2, tHerbTop + 20);
+    ASSERT_FALSE(tWhite.empty()) << "the herbs' row";
+    EXPECT_GE(tRuns[0].first - tWhite.front().second, 3) << "the hint touches the herbs' row";
+    for (const auto& rRun : tRuns) EXPECT_GE(rRun.second - rRun.first + 1, 11) << "a hint line is too small to read";
+    EXPECT_GE(tBrightest, 220) << "the hint is too dim against the card";
+    EXPECT_LE(tRuns.back().second, tFrame - 2) << "the hint runs onto the card's frame";
 }
 
-// The statistics card's letters stand in one column, clear of the card's left edge: the
-// wide W starts no further left than the H and the S.
+// The statistics card's letters stand clear of the card's left edge and its frame: the
+// wide W, which starts furthest left, as well as the H and the S.
 TEST_F(SampleFirstPersonInterface, TheStatisticsLettersStandClearOfTheCardsEdge)
 {
     VisualLevel* rLevel = DrawnHalls();
@@ -1652,8 +1709,39 @@ TEST_F(SampleFirstPersonInterface, TheStatisticsLettersStandClearOfTheCardsEdge)
         ASSERT_GE(tLeft, 0) << "no letter in row " << tRow;
         tLeftmost.push_back(tLeft);
     }
-    EXPECT_GE(tLeftmost[1], tLeftmost[0] - 1) << "the W sticks out left of the H";
-    EXPECT_GE(tLeftmost[1], tLeftmost[2] - 1) << "the W sticks out left of the S";
+    const char* const cxLetters[] = { "H", "W", "S" };
+    for (int tRow = 0; tRow < 3; tRow++)
+        EXPECT_GE(tLeftmost[tRow], 1192 + 10) << "the " << cxLetters[tRow] << " runs into the card's frame";
+}
+
+// Each statistics row's letter stands as far from its value as the others: the wide W
+// does not crowd its number where the H and the S leave a clear gap.
+TEST_F(SampleFirstPersonInterface, EachStatisticsLetterStandsClearOfItsValue)
+{
+    VisualLevel* rLevel = DrawnHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+    // The card's rows run 24 high from canvas y 76 + 5; across a row, the columns with
+    // white ink form the letter's run, then the value's.
+    std::vector<int> tGaps;
+    for (int tRow = 0; tRow < 3; tRow++) {
+        std::vector<std::pair<int, int>> tRuns;
+        for (int x = 1198; x < 1270; x++) {
+            bool tInk = false;
+            for (int y = 81 + 24 * tRow; y < 81 + 24 * tRow + 17 && !tInk; y++) {
+                const ktest::RGB tAt = tPane.At(x, y);
+                tInk = tAt.r > 170 && tAt.g > 170 && tAt.b > 170;
+            }
+            if (!tInk) continue;
+            if (!tRuns.empty() && tRuns.back().second == x - 1) tRuns.back().second = x;
+            else tRuns.push_back({ x, x });
+        }
+        ASSERT_GE(tRuns.size(), 2u) << "no letter and value in row " << tRow;
+        tGaps.push_back(tRuns[1].first - tRuns[0].second - 1);
+    }
+    EXPECT_GE(tGaps[0], 4) << "the H touches its value";
+    EXPECT_NEAR(tGaps[1], tGaps[0], 1) << "the W stands closer to its value than the H";
+    EXPECT_NEAR(tGaps[1], tGaps[2], 1) << "the W stands closer to its value than the S";
 }
 
 // The story card hides what lies behind its text: the hermit's portrait, which reaches

@@ -104,8 +104,9 @@ TEST_F(SampleManorPad, AMoveWhereThereIsNoWaySaysWhyAndSpendsNoTurn)
 }
 
 // The map shows the rooms but does not walk: a click on a room, through the same
-// queue, moves nothing and spends no turn, and the log says how to walk there; a click
-// on the map between the rooms says nothing.
+// queue, moves nothing and spends no turn, and the log says how to walk there, in an
+// entry spaced from the next as the others are; a click on the map between the rooms
+// says nothing.
 TEST_F(SampleManorPad, AClickOnARoomOfTheMapSaysHowToWalkThere)
 {
     ktest::StderrCapture tCapture;
@@ -120,6 +121,8 @@ TEST_F(SampleManorPad, AClickOnARoomOfTheMapSaysHowToWalkThere)
     ::Actor* rTraveller = ::Actor::FetchLastPlayer();
     ASSERT_EQ(RoomOf(rTraveller), "Gatehouse");
     const unsigned int tTurn = mEntities->GetTurnCount();
+    // The log spaces its entries with blank lines, as the program starts.
+    ::Actor::xPrintPaddingLines = true;
 
     // The traveller's room stands centred at x 383.575, halfway down the space above the
     // console; the rooms lie 100 map units apart, and the map is drawn at its zoom.
@@ -148,8 +151,11 @@ TEST_F(SampleManorPad, AClickOnARoomOfTheMapSaysHowToWalkThere)
             EXPECT_EQ(rLevel->GetConsoleLineCount(), tLines) << "a click on no room says something";
             continue;
         }
-        ASSERT_EQ(rLevel->GetConsoleLineCount(), tLines + 1) << "the click says nothing";
+        // The line stands as an entry of its own: the blank line that spaces every
+        // entry of the log from the next follows it.
+        ASSERT_EQ(rLevel->GetConsoleLineCount(), tLines + 2) << "the click says nothing, or runs into the next entry";
         EXPECT_STREQ(rLevel->GetConsoleLine(tLines), rClick.mLine);
+        EXPECT_STREQ(rLevel->GetConsoleLine(tLines + 1), " ");
         EXPECT_EQ(RoomOf(rTraveller), "Gatehouse");
         EXPECT_EQ(mEntities->GetTurnCount(), tTurn) << "a turn was spent";
     }

@@ -27,9 +27,13 @@
 namespace {
 
 constexpr float cxRow = 20.0f;
-// The hint line under the carried things: its text and the height it adds to the card.
-constexpr const char* cxStackHint = "Click: use   Right click: drop";
-constexpr float cxHintRow = 18.0f;
+// The hint under the carried things, a line for each button, drawn nearly as large as
+// the rows in a warm colour that stands out from them; the height it adds to the card
+// keeps both lines and their descenders above the card's frame.
+constexpr const char* cxStackHintLines[2] = { "Click: use", "Right click: drop" };
+constexpr float cxHintScale = 0.9f;
+constexpr float cxHintLine = 19.0f;
+constexpr float cxHintRow = 2.0f * cxHintLine + 6.0f;
 
 // The icon of a carried stack's row, as the weapon and armour rows carry theirs: the
 // weapon's or the armour's for those kinds, the things' own for the rest (none when
@@ -126,9 +130,16 @@ void VisualLevel::RenderStatisticsCard(float pLft, float pTop, int pConfoundBelo
     // below the row's top, so the bar starts 19 below it and leaves the value whole.
     const float tRowH = pTop + 5.0f, tRowW = pTop + 29.0f, tRowS = pTop + 53.0f;
     constexpr float cxBarBelow = 19.0f;
-    rMainFont->DrawText(pLft + 10.0f, tRowH, "H");
+    // The letters stand in a column ending where the wide W ends, the W starting clear
+    // of the card's edge, and the values start one gap after that column: each letter
+    // stands as far from its value as the others.
+    constexpr float cxLetterGap = 6.0f;
+    const float tLetterRight = pLft + 10.0f + static_cast<float>(rMainFont->GetTextWidth("W"));
+    auto LetterX = [&](const char* pLetter) { return tLetterRight - static_cast<float>(rMainFont->GetTextWidth(pLetter)); };
+    const float tValueX = std::max(pLft + 28.0f, tLetterRight + cxLetterGap);
+    rMainFont->DrawText(LetterX("H"), tRowH, "H");
     snprintf(tText, sizeof(tText), "%i/%i", tStats.mHealth, tStats.mHealthMax);
-    rMainFont->DrawText(pLft + 28.0f, tRowH, 0, 1.0f, tText);
+    rMainFont->DrawText(tValueX, tRowH, 0, 1.0f, tText);
     RenderBar(KestrelColor::MapRGBAF(1.0f, 0.0f, 0.0f, 1.0f), pLft + 28.0f, tRowH + cxBarBelow, 132.0f, 4.0f,
               tFraction(tStats.mHealth, tStats.mHealthMax));
     if (rPlayer->IsStunned()) {
@@ -136,17 +147,16 @@ void VisualLevel::RenderStatisticsCard(float pLft, float pTop, int pConfoundBelo
         rMainFont->DrawText(pLft + 80.0f, tRowH, 0, 0.6f, tText);
     }
 
-    // The wide W starts where the H does, clear of the card's edge.
-    rMainFont->DrawText(pLft + 10.0f, tRowW, "W");
+    rMainFont->DrawText(LetterX("W"), tRowW, "W");
     snprintf(tText, sizeof(tText), "%i/%i", tStats.mWillpower, tStats.mWillpowerMax);
-    rMainFont->DrawText(pLft + 28.0f, tRowW, 0, 1.0f, tText);
+    rMainFont->DrawText(tValueX, tRowW, 0, 1.0f, tText);
     RenderBar(KestrelColor::MapRGBAF(0.0f, 0.0f, 1.0f, 1.0f), pLft + 28.0f, tRowW + cxBarBelow, 132.0f, 4.0f,
               tFraction(tStats.mWillpower, tStats.mWillpowerMax));
     if (tStats.mWillpower < pConfoundBelow) rMainFont->DrawText(pLft + 80.0f, tRowW, 0, 0.6f, "Confounded!");
 
-    rMainFont->DrawText(pLft + 11.0f, tRowS, "S");
+    rMainFont->DrawText(LetterX("S"), tRowS, "S");
     snprintf(tText, sizeof(tText), "%i/%i", tStats.mStamina, tStats.mStaminaMax);
-    rMainFont->DrawText(pLft + 28.0f, tRowS, 0, 1.0f, tText);
+    rMainFont->DrawText(tValueX, tRowS, 0, 1.0f, tText);
     RenderBar(KestrelColor::MapRGBAF(0.0f, 1.0f, 0.0f, 1.0f), pLft + 28.0f, tRowS + cxBarBelow, 132.0f, 4.0f,
               tFraction(tStats.mStamina, tStats.mStaminaMax));
 }
@@ -248,8 +258,12 @@ void VisualLevel::RenderCharacterPane()
         DrawFitted(rMainFont, tL + 28.0f, tY, tFit, tRow);
     }
     if (tStacks > 0 && rMainFont) {
-        glColor4f(0.8f, 0.8f, 0.8f, 1.0f);
-        rMainFont->DrawText(tL + 10.0f, tY + 1.0f, 0, VisualLevel::ResolveLargestScale(rMainFont, tR - tL - 20.0f, cxStackHint), cxStackHint);
+        glColor4f(1.0f, 0.84f, 0.45f, 1.0f);
+        for (int i = 0; i < 2; i++) {
+            const char* rLine = cxStackHintLines[i];
+            const float tScale = std::min(cxHintScale, VisualLevel::ResolveLargestScale(rMainFont, tR - tL - 20.0f, rLine));
+            rMainFont->DrawText(tL + 10.0f, tY + 1.0f + cxHintLine * static_cast<float>(i), 0, tScale, rLine);
+        }
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     ScaleBoth();

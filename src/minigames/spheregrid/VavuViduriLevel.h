@@ -133,7 +133,7 @@ public:
     // The goal and key lines under the globe: their scale and the band's margin.
     static constexpr float cxHintScale = 1.5f;
     static constexpr int cxTicksPerSecond = 60;
-    static constexpr const char* cxLeaveHint = "Press any key to return to the level list";
+    static constexpr const char* cxLeaveHint = "Press any key to return to the level list.";
     static constexpr float cxHintMargin = 8.0f;
     // The countdown before a run stands in the sky, under the blue spheres left and
     // above the far spheres on the globe's horizon, so it covers none of them.

@@ -152,5 +152,7 @@ void MirefellLevel::ExplainMapClick(float pX, float pY)
             break;
         }
     }
+    // An entry of its own, spaced from the next as every other entry of the log.
     AppendToConsole(tLine);
+    if (Actor::xPrintPaddingLines) AppendToConsole(" ");
 }

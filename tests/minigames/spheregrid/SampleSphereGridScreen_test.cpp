@@ -201,7 +201,14 @@ protected:
     {
         const float tLine = static_cast<float>(rFont->GetLineHeight()) * Level::cxHintScale + 4.0f;
         const float tTextTop = DisplayManager::cxCanvasH - 4.0f * tLine - Level::cxHintMargin + pLine * tLine;
-        const int tTop = static_cast<int>(tTextTop) - 2, tBottom = static_cast<int>(tTextTop + tLine);
+        return LineReads(rLevel, tTextTop, Level::cxHintScale, pText);
+    }
+    // Whether the line of text centred on the canvas from that top at that scale shows
+    // the text as it reads drawn alone in the same face and place.
+    ::testing::AssertionResult LineReads(Level* rLevel, float pTextTop, float pScale, const char* pText) const
+    {
+        const float tLine = static_cast<float>(rFont->GetLineHeight()) * pScale + 4.0f;
+        const int tTop = static_cast<int>(pTextTop) - 2, tBottom = static_cast<int>(pTextTop + tLine);
         const auto tDrawn = InkRuns(rLevel, tTop, tBottom, [](const ktest::Pixel& p) { return IsWhite(p); });
         if (tDrawn.size() != 1u) return ::testing::AssertionFailure() << tDrawn.size() << " lines of ink where one belongs";
         int tMismatched = 0, tInk = 0;
@@ -209,8 +216,8 @@ protected:
             const ktest::Readback tBand = CanvasPiece(rLevel, tX0, tTop);
             BirchFont* rFace = rFont;
             const ktest::Readback tAlone = CanvasPieceOf(
-                [rFace, tTextTop, pText]() {
-                    rFace->DrawText(DisplayManager::cxCanvasW / 2.0f, tTextTop, cxFontCenterX, Level::cxHintScale, pText);
+                [rFace, pTextTop, pScale, pText]() {
+                    rFace->DrawText(DisplayManager::cxCanvasW / 2.0f, pTextTop, cxFontCenterX, pScale, pText);
                 },
                 tX0, tTop);
             for (int y = 0; y < tBottom - tTop; y++)
@@ -833,6 +840,18 @@ TEST_F(SampleSphereGridScreen, TheResultSaysWhyTheRunEnded)
         Tick();
         Tick();
     }
+}
+
+// Once the result rests, the line under it says, as a whole sentence, how to go on.
+TEST_F(SampleSphereGridScreen, TheResultSaysHowToGoOnInAWholeSentence)
+{
+    Level* rLevel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheResult(false, rLevel));
+    // The result's title at scale 5 from row 256, the reason at 2.5 under it, the line
+    // at 2 under that.
+    const float tLineH = rFont->GetLineHeight();
+    const float tHintTop = 256.0f + 5.0f * tLineH + 8.0f + 2.5f * tLineH + 16.0f;
+    EXPECT_TRUE(LineReads(rLevel, tHintTop, 2.0f, "Press any key to return to the level list."));
 }
 
 // A run turned off level 1's block onto an empty lane wraps round the globe for ever: the

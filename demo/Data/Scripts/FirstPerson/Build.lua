@@ -120,7 +120,7 @@ VL_CreateTextureRemap("Root/Images/Portraits/FirstPerson/Traveller", 0, 40, 162,
 -- The turns of the halls: each step the view takes is the player's turn.
 EM_SetTurnController(sDir .. "TurnController.lua")
 
--- Things on the floors: herbs stacked as one, a sword, and a chest with a herb in it.
+-- Things on the floors: herbs stacked as one, a sword, and a black box with a herb in it.
 InventoryItem_CreatePrototype("Herb")
     InventoryItem_SetProperty("Type", "Consumable")
     InventoryItem_SetProperty("Description", "A bitter green herb.")
