@@ -7,6 +7,7 @@
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/DoorPackage.h"
+#include "adventure/field/SavePointPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
@@ -247,6 +248,10 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
     EXPECT_NEAR(Leader()->GetWorldX(), tSatX, 4.0f) << Where();
     EXPECT_NEAR(Leader()->GetWorldY(), tSatY, 4.0f) << Where();
     EXPECT_EQ(Leader()->GetFacing(), 6);
+    // The fire burns as it did when the party sat there to save.
+    const auto* rFire = static_cast<const SavePointPackage*>(rLoaded->GetSavePointList()->GetElementBySlot(0));
+    ASSERT_NE(rFire, nullptr);
+    EXPECT_TRUE(rFire->mIsLit) << "the fire saved at is drawn unlit";
     EXPECT_STREQ(Leader()->GetName(), "Zev");
     for (int i = 0; i < 1; i++) {
         TilemapActor* rFollower = rLoaded->LocateFollowingActor(i);

@@ -208,6 +208,9 @@ public:
     // What the field answers about a point for the leader's activation, and the named
     // locations and positions that actors are placed on.
     bool ActivateAt(int pX, int pY);
+    // Lights the save point nearest the leader as sitting at it does, without opening the
+    // campfire: a save loaded where it was made shows the fire as it was left.
+    void LightNearestSavePoint();
     // --- End of party, camera, notices and the player step -----------------------------
 
     static void HookToLuaState(lua_State* pLuaState);

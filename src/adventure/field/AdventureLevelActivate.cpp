@@ -61,6 +61,23 @@ bool AdventureLevel::IsStillActive() const
     return rMaps && rMaps->GetActiveLevel() == this;
 }
 
+namespace {
+
+// A fire lit for the first time casts its light when the level is lit by lights.
+void LightSavePointOf(AdventureLevel& pLevel, SavePointPackage* pSave, bool pLightingActive)
+{
+    if (pLightingActive && !pSave->mIsLit) {
+        auto* nLight = new AdventureLight();
+        nLight->SetName("SaveLight");
+        nLight->SetPosition(static_cast<float>(pSave->mX) + 8.0f, static_cast<float>(pSave->mY) + 8.0f);
+        nLight->SetRadial(32000.0f);
+        pLevel.RegisterLight(nLight);
+    }
+    pSave->mIsLit = true;
+}
+
+} // namespace
+
 bool AdventureLevel::ActivateAt(int pX, int pY)
 {
     bool tReacted = false;
@@ -203,14 +220,7 @@ bool AdventureLevel::ActivateAt(int pX, int pY)
     for (BirchLinkedListEntry* rEntry = mSavePointList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         auto* rSave = static_cast<SavePointPackage*>(rEntry->rData);
         if (!rSave || TileOf(static_cast<float>(rSave->mX)) != tCol || TileOf(static_cast<float>(rSave->mY)) != tRow) continue;
-        if (mIsLightingActive && !rSave->mIsLit) {
-            auto* nLight = new AdventureLight();
-            nLight->SetName("SaveLight");
-            nLight->SetPosition(static_cast<float>(rSave->mX) + 8.0f, static_cast<float>(rSave->mY) + 8.0f);
-            nLight->SetRadial(32000.0f);
-            RegisterLight(nLight);
-        }
-        rSave->mIsLit = true;
+        LightSavePointOf(*this, rSave, mIsLightingActive);
         ResetString(xLastSavePoint, GetName());
         if (mAdventureMenu) {
             mAdventureMenu->Show();
@@ -250,4 +260,23 @@ void AdventureLevel::RecordChestOpened(const char* pChestName)
         }
     }
     free(tPath);
+}
+
+void AdventureLevel::LightNearestSavePoint()
+{
+    TilemapActor* rLeader = LocatePlayerActor();
+    if (!rLeader) return;
+    SavePointPackage* rNearest = nullptr;
+    float tNearest = 0.0f;
+    for (BirchLinkedListEntry* rEntry = mSavePointList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        auto* rSave = static_cast<SavePointPackage*>(rEntry->rData);
+        if (!rSave) continue;
+        const float tDX = static_cast<float>(rSave->mX) + 8.0f - rLeader->GetWorldX();
+        const float tDY = static_cast<float>(rSave->mY) + 8.0f - rLeader->GetWorldY();
+        const float tDistance = tDX * tDX + tDY * tDY;
+        if (rNearest && tDistance >= tNearest) continue;
+        rNearest = rSave;
+        tNearest = tDistance;
+    }
+    if (rNearest) LightSavePointOf(*this, rNearest, mIsLightingActive);
 }

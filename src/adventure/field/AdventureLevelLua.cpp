@@ -312,6 +312,7 @@ const LuaPropertyTable& SetLevelTable()
               Level(p)->RepositionParty(rPlayer, Int(L, 2), Int(L, 3));
               return 0;
           } },
+        { "Light Nearest Save Point", 1, [](lua_State*, void* p) { Level(p)->LightNearestSavePoint(); return 0; } },
         { "Fold Party", 1, [](lua_State*, void* p) { Level(p)->RepositionParty(nullptr, -700, -700); return 0; } },
         { "Activate Underwater", 1, [](lua_State*, void* p) { Level(p)->ActivateUnderwaterShader(); return 0; } },
         { "Deactivate Underwater", 1, [](lua_State*, void* p) { Level(p)->DeactivateUnderwaterShader(); return 0; } },

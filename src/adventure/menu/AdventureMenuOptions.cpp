@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace adventure_menu;
 
@@ -49,6 +50,25 @@ const OptionRow cxRows[9] = {
     { "Ambient Light Boost", 489.0f, 486.0f },   { "Combat Memory Cursor", 532.0f, 0.0f },
     { "Rebind Controls", 574.0f, 0.0f },
 };
+
+// What each entry does, said under the highlighted one's name (rows 0..8, then "Okay"
+// and "Defaults"); each stands in lines short enough for the column left of the panel.
+const std::vector<std::string> cxDescriptions[11] = {
+    { "Music Volume: how loud the music plays." },
+    { "Sound Volume: how loud the sound effects", "play." },
+    { "Auto-use Doctor Bag: after a victory, the", "doctor bag heals the party by itself." },
+    { "Auto-hasten Dialogue: dialogue text always", "runs at its quick speed." },
+    { "Left-sided Turn Order: in fights, the turn", "order strip stands at the top left." },
+    { "Tourist Mode: easier fights. Hits on foes", "never miss and deal triple damage." },
+    { "Ambient Light Boost: brightens the dark of", "the field." },
+    { "Combat Memory Cursor: in fights, each", "member's commands reopen on their last", "choice." },
+    { "Rebind Controls: choose which keys do what." },
+    { "Okay: keep these settings and go back." },
+    { "Defaults: every setting but Auto-hasten", "Dialogue back to its first value." },
+};
+// The key hint's plate keeps this clear of the canvas's edges; the description's keeps
+// as much from the canvas's left edge and from the key hint's plate under it.
+constexpr float cxPlateMargin = 12.0f;
 
 // Writes a setting into its script variable when the game declared one.
 void Mirror(const char* pPath, bool pFlag)
@@ -334,9 +354,22 @@ void AdventureMenu::RenderOptionsMode()
     KestrelColor::ClearMixer();
     // The keys that work the screen besides the mouse, on the plate the other screens use,
     // at the canvas's foot left of the settings' panel.
-    const std::string tKeys = std::string(ControlManager::KeyLabel("Activate")) + ": select    " +
-                              ControlManager::KeyLabel("Cancel") + ": back";
-    DrawKeyHint(mRes.rFontCampfireMain, { "Arrows: choose and change", tKeys });
+    // Okay keeps the changes and Cancel puts them back: the hint says which key does which.
+    const std::vector<std::string> tKeys = {
+        "Arrows: choose and change",
+        std::string(ControlManager::KeyLabel("Activate")) + ": select; on Okay, keep the changes",
+        std::string(ControlManager::KeyLabel("Cancel")) + ": back, undoing the changes",
+    };
+    BirchFont* rHintFont = mRes.rFontCampfireMain;
+    DrawKeyHint(rHintFont, tKeys);
+    // The highlighted entry's description on a plate of its own just above the keys'.
+    if (rHintFont && mOptionsCursor >= 0 && mOptionsCursor <= cxRowDefaults) {
+        const std::vector<std::string>& rLines = cxDescriptions[mOptionsCursor];
+        // A plate is as tall as the one at the foot would be: from its top to the margin.
+        const float tHeight = 768.0f - cxPlateMargin - KeyHintTop(rHintFont, static_cast<int>(rLines.size()));
+        const float tTop = std::floor(KeyHintTop(rHintFont, static_cast<int>(tKeys.size())) - cxPlateMargin - tHeight);
+        DrawKeyHintAt(rHintFont, rLines, cxPlateMargin, tTop);
+    }
 
     if (mIsRebinding && mRebindMenu) {
         // The rebinding rows stand apart with gaps; the settings must not read through them.

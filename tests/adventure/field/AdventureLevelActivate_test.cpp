@@ -225,6 +225,27 @@ TEST_F(ActivateTest, SavePointLightsOnceAndOpensTheCampfire)
     EXPECT_EQ(tLights, 1);
 }
 
+// A script lights the fire nearest the leader, as sitting at it would, without the
+// campfire opening; the fire casts its light once.
+TEST_F(ActivateTest, TheSavePointNearestTheLeaderLightsByScript)
+{
+    mLevel->ActivateLighting();
+    SavePointPackage* rFar = SavePoint(208, 48);
+    SavePointPackage* rNear = SavePoint(48, 48);
+    TilemapActor* rLeader = MakeActor("Mei", 70.0f, 56.0f);
+    mLevel->SetPlayerActorID(rLeader->GetID());
+    ResetString(AdventureLevel::xLastSavePoint, "Meadow");
+    Run("AL_SetProperty('Light Nearest Save Point')\nAL_SetProperty('Light Nearest Save Point')");
+    EXPECT_TRUE(rNear->mIsLit);
+    EXPECT_FALSE(rFar->mIsLit);
+    int tLights = 0;
+    for (BirchLinkedListEntry* rEntry = mLevel->GetLightList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (!strcmp(rEntry->rName, "SaveLight")) tLights++;
+    }
+    EXPECT_EQ(tLights, 1);
+    EXPECT_STREQ(AdventureLevel::xLastSavePoint, "Meadow") << "the fire counts as the one last sat at";
+}
+
 TEST_F(ActivateTest, AScriptThatRemovesWhatIsWalkedOrReplacesTheLevel)
 {
     // The first area's script removes every area; the walk goes on safely.

@@ -62,8 +62,10 @@ const HintCase cxHintCases[] = {
     { "Heal", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
       { "Arrows: choose who to heal", "Return: heal    Backspace: back" }, cxWholeCanvas },
     // The settings' panel, from x 420, reaches down into the foot: the hint stands left of it.
+    // Okay keeps the changes and Cancel puts them back, and the hint says so.
     { "Options", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN },
-      1, { "Arrows: choose and change", "Return: select    Backspace: back" }, { 0.0f, 0.0f, 416.0f, 768.0f } },
+      1, { "Arrows: choose and change", "Return: select; on Okay, keep the changes", "Backspace: back, undoing the changes" },
+      { 0.0f, 0.0f, 416.0f, 768.0f } },
     // The box over the main screen, and its question: where the main screen's hint stands,
     // left of the first card.
     { "EndGame", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN,
@@ -133,5 +135,62 @@ TEST_P(SamplePauseMenuKeyHints, TheScreenNamesItsBoundKeysClearOfItsTexts)
 
 INSTANTIATE_TEST_SUITE_P(Screens, SamplePauseMenuKeyHints, ::testing::ValuesIn(cxHintCases),
                          [](const ::testing::TestParamInfo<HintCase>& pInfo) { return std::string(pInfo.param.mScreen); });
+
+// The options screen says what the highlighted entry does, on a plate of its own above
+// the key hint, left of the settings' panel and clear of its rows and values.
+struct DescriptionCase
+{
+    const char* mEntry;
+    int mDowns;                      // taps of Down from "Music Volume"
+    bool mRight;                     // then Right, from "Okay" to "Defaults"
+    std::vector<std::string> mLines;
+};
+void PrintTo(const DescriptionCase& pCase, std::ostream* pOut) { *pOut << pCase.mEntry; }
+
+const DescriptionCase cxDescriptionCases[] = {
+    { "MusicVolume", 0, false, { "Music Volume: how loud the music plays." } },
+    { "SoundVolume", 1, false, { "Sound Volume: how loud the sound effects", "play." } },
+    { "AutoDoctorBag", 2, false, { "Auto-use Doctor Bag: after a victory, the", "doctor bag heals the party by itself." } },
+    { "AutoHasten", 3, false, { "Auto-hasten Dialogue: dialogue text always", "runs at its quick speed." } },
+    { "LeftTurnOrder", 4, false, { "Left-sided Turn Order: in fights, the turn", "order strip stands at the top left." } },
+    { "TouristMode", 5, false, { "Tourist Mode: easier fights. Hits on foes", "never miss and deal triple damage." } },
+    { "LightBoost", 6, false, { "Ambient Light Boost: brightens the dark of", "the field." } },
+    { "MemoryCursor", 7, false,
+      { "Combat Memory Cursor: in fights, each", "member's commands reopen on their last", "choice." } },
+    { "RebindControls", 8, false, { "Rebind Controls: choose which keys do what." } },
+    { "Okay", 9, false, { "Okay: keep these settings and go back." } },
+    { "Defaults", 9, true, { "Defaults: every setting but Auto-hasten", "Dialogue back to its first value." } },
+};
+
+class SamplePauseMenuOptionDescriptions : public ktest::SamplePauseMenuTest,
+                                          public ::testing::WithParamInterface<DescriptionCase>
+{
+};
+
+TEST_P(SamplePauseMenuOptionDescriptions, TheHighlightedEntrySaysWhatItDoesLeftOfThePanel)
+{
+    const DescriptionCase& rCase = GetParam();
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 5);
+    for (int i = 0; i < rCase.mDowns; i++) Tap(SDL_SCANCODE_DOWN);
+    if (rCase.mRight) Tap(SDL_SCANCODE_RIGHT);
+    Tick(4);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
+    // Above the key hint's three lines at the foot, and left of the panel from x 420.
+    const float tKeysTop = ktest::KeyHintBand(rFont, 3, cxWholeCanvas).mTop;
+    const CanvasRect tAboveTheKeys{ 0.0f, tKeysTop - 5.0f * static_cast<float>(rFont->GetLineHeight()), 416.0f,
+                                    ktest::KeyHintBand(rFont, rCase.mLines.size(), cxWholeCanvas).mTop };
+    const ktest::CanvasReadback tScreen = DrawField();
+    // The lines read whole on their dark plate; the bright ink of that band is as wide as
+    // the lines alone, so no row's text stands beside them.
+    EXPECT_TRUE(ktest::ShowsKeyHint(tScreen, rFont, rCase.mLines, tAboveTheKeys));
+    ExpectNoTrouble(tPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SamplePauseMenuOptionDescriptions, ::testing::ValuesIn(cxDescriptionCases),
+                         [](const ::testing::TestParamInfo<DescriptionCase>& pInfo) { return std::string(pInfo.param.mEntry); });
 
 } // namespace

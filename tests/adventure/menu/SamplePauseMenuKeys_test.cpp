@@ -86,7 +86,8 @@ TEST_F(SamplePauseMenuKeys, OptionsScreenNamesItsKeysOnTheKeyPlate)
     ASSERT_NE(rFont, nullptr);
     const std::vector<std::string> tLines = {
         "Arrows: choose and change",
-        std::string(ControlManager::KeyLabel("Activate")) + ": select    " + ControlManager::KeyLabel("Cancel") + ": back"
+        std::string(ControlManager::KeyLabel("Activate")) + ": select; on Okay, keep the changes",
+        std::string(ControlManager::KeyLabel("Cancel")) + ": back, undoing the changes",
     };
     EXPECT_TRUE(ktest::ShowsKeyHint(tShot, rFont, tLines, { 0.0f, 0.0f, 416.0f, 768.0f }));
 }

@@ -15,6 +15,8 @@ if (fStage ~= 0) then
             VM_Exists(sSat .. "iY") and VM_Exists(sSat .. "iFacing")) then
             AL_SetProperty("Reposition Party", VM_GetVar(sSat .. "iX", "N"), VM_GetVar(sSat .. "iY", "N"),
                            VM_GetVar(sSat .. "iFacing", "N"))
+            -- The fire the save was made at burns as it did when the party sat there.
+            AL_SetProperty("Light Nearest Save Point")
         end
     end
     gbCaveBuiltForLoad = false

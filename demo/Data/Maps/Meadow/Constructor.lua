@@ -27,6 +27,8 @@ if (fStage ~= 0) then
             iFacing = VM_GetVar(sSat .. "iFacing", "N")
         end
         AL_SetProperty("Reposition Party", iX, iY, iFacing)
+        -- The fire the save was made at burns as it did when the party sat there.
+        AL_SetProperty("Light Nearest Save Point")
     end
     gbMeadowBuiltForLoad = false
     AL_SetProperty("Activate Player Light", 100, 100)

@@ -927,6 +927,7 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
         float mScale, mSelectedScale;
         bool mClearOfPicture;  // the name stands under the picture, not over it
         std::vector<Card> mCards;
+        bool mAtTheCave = false;  // sat at the cave's fire after the meadow's, from here on
     };
     const std::vector<Case> cxCases = {
         { "costume cards", 3, 0, "ICO|Frame", 3.0f, 4.5f, false, { { 683.0f, 307.2f, true, { "Zev", "Fencer" } } } },
@@ -942,14 +943,17 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
         { "warp", 6, 0, "ICO|Frame", 3.0f, 4.5f, true, { { 683.0f, 307.2f, true, { "Meadow" } } } },
         { "chat", 1, 0, "CHATICO|Frame", 1.0f, 1.495f, true,
           { { 683.0f, 307.2f, true, { "Zev" } }, { 819.6f, 307.2f, false, { "Radavidovi" } } } },
+        // Both fires sat at: the meadow's region in the middle, the cave's above it.
+        { "warp from the cave", 6, 0, "ICO|Frame", 3.0f, 4.5f, true,
+          { { 683.0f, 307.2f, true, { "Meadow" } }, { 683.0f, 170.6f, false, { "Cave" } } }, true },
     };
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     // The menu's name font, taken away for a drawing of the same screen without names.
-    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
-    ASSERT_NE(rNameFont, nullptr);
-    BirchFont* const rFont = rNameFont;
+    BirchFont** rNameFont = &const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    ASSERT_NE(*rNameFont, nullptr);
+    BirchFont* const rFont = *rNameFont;
     // How tall a text's ink stands drawn alone at the font's own size.
     const auto HeightAlone = [&](const char* pText) {
         const CanvasReadback tAlone([&] { rFont->DrawText(683.0f, 300.0f, 8, 1.0f, pText); });
@@ -960,6 +964,12 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
     const ktest::CanvasRect tStage{ 200.0f, 100.0f, 1166.0f, 560.0f };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mWhat);
+        if (rCase.mAtTheCave && strcmp(Level()->GetName(), "Cave")) {
+            rMenu = SitDownInTheCave(rMenu);
+            ASSERT_NE(rMenu, nullptr) << Where();
+            rNameFont = &const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+            ASSERT_EQ(*rNameFont, rFont);
+        }
         const std::string tFramePath = std::string("Root/Images/AdventureUI/CampfireMenu/") + rCase.mFrame;
         const BirchBitmap* rFrame = static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry(tFramePath.c_str()));
         ASSERT_NE(rFrame, nullptr);
@@ -984,7 +994,7 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
         Tick(20);
         const CanvasReadback tShown = DrawField();
         const CanvasReadback tNameless = [&] {
-            ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
+            ktest::ValueGuard<BirchFont*> tNoNames(*rNameFont, nullptr);
             return DrawField();
         }();
         // Each card's outside and, two of its frame's pixels in, its inside; and the

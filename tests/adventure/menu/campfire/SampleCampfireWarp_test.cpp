@@ -373,9 +373,12 @@ TEST_F(SampleCampfireWarpClicks, OnlyTheFiresThePartyHasSatAtAreOfferedAndASaveK
     Tick(60);
     ASSERT_NE(Level(), nullptr);
     ASSERT_STREQ(Level()->GetName(), "Cave");
-    // The party stands again by the fire, facing it.
+    // The party stands again by the fire, facing it, and the fire burns as it did then.
     EXPECT_NEAR(Leader()->GetWorldX(), tSatX, 4.0f) << Where();
     EXPECT_NEAR(Leader()->GetWorldY(), tSatY, 4.0f) << Where();
+    const auto* rCaveFire = static_cast<const SavePointPackage*>(Level()->GetSavePointList()->GetElementBySlot(0));
+    ASSERT_NE(rCaveFire, nullptr);
+    EXPECT_TRUE(rCaveFire->mIsLit) << "the fire saved at is drawn unlit";
     rMenu = Level()->GetMenu();
     Tap(SDL_SCANCODE_Z);
     Tick(20);
