@@ -130,6 +130,21 @@ void AdventureCombatUI::HandlePlayerControls()
         ActivateInspection();
         return;
     }
+    // The keys steer the cursors: once one is pressed, the pointer's outline and the
+    // descriptions of what it rests on give way to the key cursors until it moves.
+    if (rControls) {
+        float tX = 0.0f, tY = 0.0f, tWheel = 0.0f;
+        rControls->GetMouseCoordsF(tX, tY, tWheel);
+        bool tKeyed = false;
+        for (const char* rKey : { "Up", "Down", "Left", "Right", "Activate", "Cancel" }) tKeyed = tKeyed || Pressed(rControls, rKey);
+        if (tKeyed) {
+            mPointerYields = true;
+            mYieldedAtX = tX;
+            mYieldedAtY = tY;
+        } else if (mPointerYields && (tX != mYieldedAtX || tY != mYieldedAtY)) {
+            mPointerYields = false;
+        }
+    }
     if (mIsTargetting) HandleTargetChoice(rMember);
     else HandleCommandChoice(rMember);
 }

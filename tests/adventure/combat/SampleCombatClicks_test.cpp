@@ -4,6 +4,7 @@
 // outlines it.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
+#include "adventure/combat/ACInfoBox.h"
 #include "support/CanvasClick.h"
 
 namespace {
@@ -188,6 +189,74 @@ TEST_F(SampleCombatClicks, ThePointerRestingOnACellOrACardOutlinesIt)
         const ktest::CanvasReadback tKeyed([&] { Combat()->Render(); });
         EXPECT_TRUE(PaneInk(tHovered) == PaneInk(tKeyed)) << "the pane does not tell of the pointed cell";
     }
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// The pointer resting on a cell or a card while the keys move the cursors: what the keys
+// chose is what the screen shows. Left from Skills with the pointer on Skills describes
+// Attack and outlines nothing; Attack's target moved off the pointed foe's card onto the
+// other foe takes the outline away from the pointed card, the preview stands over the
+// other foe, and Z strikes that one, not the pointed one.
+TEST_F(SampleCombatClicks, TheKeysChoiceIsShownWhileThePointerRestsElsewhere)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    MakeTheFoesLast();
+    AdventureCombatEntity* rUp = WaitForPlayer();
+    ASSERT_NE(rUp, nullptr);
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+    Tick(30);
+    MoveCursorTo(0);
+    Tick(20);
+    const auto tAttackPane = PaneInk(ktest::CanvasReadback([&] { Combat()->Render(); }));
+
+    MoveCursorTo(1);
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(static_cast<int>(CellX(1)), static_cast<int>(CellY(1)), 0);
+    Tick();
+    Tap(SDL_SCANCODE_LEFT);
+    ASSERT_EQ(Combat()->GetCommandCursor(), 0);
+    Tick(20);
+    {
+        const ktest::CanvasReadback tKeyed([&] { Combat()->Render(); });
+        EXPECT_LT(OutlineInk(tKeyed).size(), 10u) << "the resting pointer still outlines Skills";
+        EXPECT_TRUE(PaneInk(tKeyed) == tAttackPane) << "the pane does not tell of Attack, where the keys stand";
+    }
+
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    BirchLinkedList* rTargets = Combat()->GetTargetList();
+    ASSERT_GE(rTargets->GetListSize(), 2);
+    { const ktest::CanvasReadback tChoosing([&] { Combat()->Render(); }); }
+    const int tPointedSlot = Combat()->GetTargetCursor();
+    ASSERT_EQ(tPointedSlot, 0);
+    AdventureCombatEntity* rPointed = static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(tPointedSlot));
+    AdventureCombatEntity* rKeyed = static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(1 - tPointedSlot));
+    float x = 0.0f, y = 0.0f, tKeyedX = 0.0f, tKeyedY = 0.0f;
+    ASSERT_TRUE(CardMiddle(rPointed, x, y));
+    ASSERT_TRUE(CardMiddle(rKeyed, tKeyedX, tKeyedY));
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0);
+    Tick();
+    // The foes are listed right to left: Right steps to the next one.
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(Combat()->GetTargetCursor(), 1 - tPointedSlot);
+    Tick(2);
+    const ktest::CanvasReadback tAimed([&] { Combat()->Render(); });
+    EXPECT_LT(OutlineInk(tAimed).size(), 10u) << "the outline stays on the pointed card the keys left";
+    int tBoxes = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetTargetInfoBoxes()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tBoxes++) {
+        const ACInfoBox* rBox = static_cast<const ACInfoBox*>(rEntry->rData);
+        const float tMid = (rBox->mBox.mLft + rBox->mBox.mRgt) * 0.5f;
+        EXPECT_LT(std::fabs(tMid - tKeyedX), std::fabs(tMid - x)) << "the preview stands over the pointed card, not the keys' target";
+    }
+    EXPECT_EQ(tBoxes, 1);
+
+    const int tPointedHealth = rPointed->GetHealth();
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_TRUE(rUp->GetActionFlag());
+    for (int i = 0; i < 600 && Combat()->IsAnythingAnimating(); i++) Tick();
+    EXPECT_EQ(rPointed->GetHealth(), tPointedHealth) << "Z struck the pointed card, not the one shown";
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
