@@ -1,7 +1,6 @@
 // The sample's golem fight under the mouse, played from the main menu through the real
-// tick: a click on a command cell or a target's card highlights it, a second click on the
-// same one chooses it, as the campfire's screens take clicks; the pointer resting on one
-// outlines it.
+// tick: one click on a command cell, a skill or a target's card chooses it, as the main
+// menu takes clicks; the pointer resting on one outlines it.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 #include "adventure/combat/ACInfoBox.h"
@@ -58,10 +57,44 @@ protected:
     }
 };
 
-// Skills, then Attack: one click highlights each; a second on Attack opens the target
-// choice. A click on a foe's card that is not highlighted highlights it, and the next
-// one strikes it: its health drops.
-TEST_F(SampleCombatClicks, AttackAndItsTargetChosenByClicksStrikeTheFoe)
+// One click on Attack opens the target choice; one click on the card of the foe the
+// cursor does not stand on strikes that foe: its health drops, the other's does not.
+TEST_F(SampleCombatClicks, OneClickOnAttackAndOneOnAFoeStrikeThatFoe)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    MakeTheFoesLast();
+    AdventureCombatEntity* rUp = WaitForPlayer();
+    ASSERT_NE(rUp, nullptr);
+    MoveCursorTo(1);
+    Click(CellX(0), CellY(0));
+    ASSERT_TRUE(Combat()->IsTargetting()) << "one click on Attack does not choose it";
+    EXPECT_EQ(Combat()->GetCommandCursor(), 0);
+
+    BirchLinkedList* rTargets = Combat()->GetTargetList();
+    ASSERT_GE(rTargets->GetListSize(), 2);
+    const int tSlot = 1 - Combat()->GetTargetCursor();
+    AdventureCombatEntity* rFoe = static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(tSlot));
+    AdventureCombatEntity* rOther = static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(1 - tSlot));
+    ASSERT_NE(rFoe, nullptr);
+    const int tHealth = rFoe->GetHealth();
+    const int tOtherHealth = rOther->GetHealth();
+    float x = 0.0f, y = 0.0f;
+    // The field as the player sees it while choosing: the cards stand where they are drawn.
+    { const ktest::CanvasReadback tChoosing([&] { Combat()->Render(); }); }
+    ASSERT_TRUE(CardMiddle(rFoe, x, y));
+    Click(x, y);
+    EXPECT_TRUE(rUp->GetActionFlag()) << "one click on a foe's card does not strike it";
+    for (int i = 0; i < 600 && Combat()->IsAnythingAnimating(); i++) Tick();
+    EXPECT_LT(rFoe->GetHealth(), tHealth) << "the attack chosen by clicks did no damage";
+    EXPECT_EQ(rOther->GetHealth(), tOtherHealth) << "the click struck the foe it did not fall on";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// In a sub-list the clicks work on its rows: one click on Skills opens it, a right click
+// goes back to the grid with Skills highlighted, and once reopened one click on a skill
+// chooses it: its targets are offered.
+TEST_F(SampleCombatClicks, OneClickOpensTheSkillsAndOneChoosesASkill)
 {
     ktest::StderrCapture tPrinted;
     ASSERT_TRUE(StartTheGolemFight());
@@ -69,53 +102,29 @@ TEST_F(SampleCombatClicks, AttackAndItsTargetChosenByClicksStrikeTheFoe)
     AdventureCombatEntity* rUp = WaitForPlayer();
     ASSERT_NE(rUp, nullptr);
     Click(CellX(1), CellY(1));
-    EXPECT_EQ(Combat()->GetCommandCursor(), 1) << "a click on Skills does not highlight it";
-    Click(CellX(0), CellY(0));
-    EXPECT_EQ(Combat()->GetCommandCursor(), 0) << "a click on Attack does not highlight it";
-    EXPECT_FALSE(Combat()->IsTargetting()) << "one click chose Attack";
-    Click(CellX(0), CellY(0));
-    ASSERT_TRUE(Combat()->IsTargetting()) << "a click on the highlighted Attack does not choose it";
-
-    BirchLinkedList* rTargets = Combat()->GetTargetList();
-    ASSERT_GE(rTargets->GetListSize(), 1);
-    // The foe the cursor does not stand on when there are two or more.
-    const int tSlot = rTargets->GetListSize() > 1 ? 1 - Combat()->GetTargetCursor() : 0;
-    AdventureCombatEntity* rFoe = static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(tSlot));
-    ASSERT_NE(rFoe, nullptr);
-    const int tHealth = rFoe->GetHealth();
-    float x = 0.0f, y = 0.0f;
-    // The field as the player sees it while choosing: the cards stand where they are drawn.
-    { const ktest::CanvasReadback tChoosing([&] { Combat()->Render(); }); }
-    ASSERT_TRUE(CardMiddle(rFoe, x, y));
-    if (Combat()->GetTargetCursor() != tSlot) {
-        Click(x, y);
-        EXPECT_EQ(Combat()->GetTargetCursor(), tSlot) << "a click on the foe's card does not highlight it";
-        EXPECT_FALSE(rUp->GetActionFlag()) << "one click on a card that was not highlighted struck it";
-    }
-    Click(x, y);
-    EXPECT_TRUE(rUp->GetActionFlag()) << "a click on the highlighted foe does not strike it";
-    for (int i = 0; i < 600 && Combat()->IsAnythingAnimating(); i++) Tick();
-    EXPECT_LT(rFoe->GetHealth(), tHealth) << "the attack chosen by clicks did no damage";
-    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
-}
-
-// In a sub-list the clicks work on its rows: two clicks on Skills open it, a right click
-// goes back to the grid with Skills highlighted.
-TEST_F(SampleCombatClicks, TwoClicksOpenTheSkillsAndARightClickClosesThem)
-{
-    ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    MakeTheFoesLast();
-    ASSERT_NE(WaitForPlayer(), nullptr);
-    Click(CellX(1), CellY(1));
-    Click(CellX(1), CellY(1));
-    ASSERT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 1) << "two clicks on Skills do not open them";
+    ASSERT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 1) << "one click on Skills does not open them";
     ControlManager::Fetch()->InformOfPress(-2, 3, -2);
     Tick();
     ControlManager::Fetch()->InformOfRelease(-2, 3, -2);
     Tick();
     EXPECT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 0) << "a right click does not close the skills";
     EXPECT_EQ(Combat()->GetCommandCursor(), 1);
+
+    Click(CellX(1), CellY(1));
+    ASSERT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 1);
+    BirchLinkedList* rSkills = static_cast<BirchLinkedList*>(Combat()->GetSubmenuStack()->GetTail());
+    ASSERT_NE(rSkills, nullptr);
+    // The skill the cursor does not stand on: the list's last one shown on the grid.
+    int tCell = -1;
+    for (BirchLinkedListEntry* rEntry = rSkills->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const AdventureCombatActionCategory* rSkill = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+        if (rSkill && !rSkill->IsHiddenInState(rUp->GetInternalState()) && rSkill->GetGridCell() >= 0 && rSkill->GetGridCell() < 15)
+            tCell = static_cast<int>(rSkill->GetGridCell());
+    }
+    ASSERT_GE(tCell, 0);
+    Click(CellX(tCell), CellY(tCell));
+    EXPECT_TRUE(Combat()->IsTargetting()) << "one click on a skill does not choose it";
+    EXPECT_EQ(Combat()->GetCommandCursor(), tCell);
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
