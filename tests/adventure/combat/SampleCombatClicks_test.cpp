@@ -269,6 +269,45 @@ TEST_F(SampleCombatClicks, TheKeysChoiceIsShownWhileThePointerRestsElsewhere)
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
+// The pointer resting on an empty cell the keys then leave: Up onto Attack and Z to aim
+// it, and the pane tells of Attack as it does with the pointer away, not of the empty cell.
+TEST_F(SampleCombatClicks, ThePaneFollowsTheKeysOffAnEmptyCellThePointerRestsOn)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    MakeTheFoesLast();
+    AdventureCombatEntity* rUp = WaitForPlayer();
+    ASSERT_NE(rUp, nullptr);
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+    Tick(30);
+    MoveCursorTo(0);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    const auto tAimingPane = PaneInk(ktest::CanvasReadback([&] { Combat()->Render(); }));
+    Tap(SDL_SCANCODE_X);
+    Tick(5);
+    ASSERT_FALSE(Combat()->IsTargetting());
+
+    // The first cell under Attack that holds no command.
+    std::set<int64_t> tHeld;
+    for (BirchLinkedListEntry* rEntry = rUp->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (const AdventureCombatActionCategory* rAction = static_cast<AdventureCombatActionCategory*>(rEntry->rData)) tHeld.insert(rAction->GetGridCell());
+    }
+    ASSERT_EQ(tHeld.count(5), 0u) << "the cell under Attack holds a command";
+    MoveCursorTo(5);
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(static_cast<int>(CellX(5)), static_cast<int>(CellY(5)), 0);
+    Tick();
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    EXPECT_TRUE(PaneInk(ktest::CanvasReadback([&] { Combat()->Render(); })) == tAimingPane)
+        << "the pane still tells of the empty cell the pointer rests on";
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
 // In either of Zev's forms, each of the fifteen cells is either drawn with a command's
 // art, and the pointer resting on it outlines it, or it is empty panel, and the pointer on
 // it outlines nothing: no blank square stands in the grid as if it held a command.
