@@ -574,6 +574,11 @@ private:
     std::vector<DrawnCard> mTargetCards;
     int mPointedCell = -1;
     int mPointedTargetSlot = -1;
+    // A key that moved or chose leaves the pointer's outline and descriptions behind
+    // while the pointer rests where it was then, so what is shown is what the keys act on.
+    bool mPointerYields = false;
+    float mYieldedAtX = 0.0f;
+    float mYieldedAtY = 0.0f;
     // ---- End of combat drawing ----
 };
 

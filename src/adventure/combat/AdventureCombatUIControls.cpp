@@ -130,6 +130,21 @@ void AdventureCombatUI::HandlePlayerControls()
         ActivateInspection();
         return;
     }
+    // The keys steer the cursors: once one is pressed, the pointer's outline and the
+    // descriptions of what it rests on give way to the key cursors until it moves.
+    if (rControls) {
+        float tX = 0.0f, tY = 0.0f, tWheel = 0.0f;
+        rControls->GetMouseCoordsF(tX, tY, tWheel);
+        bool tKeyed = false;
+        for (const char* rKey : { "Up", "Down", "Left", "Right", "Activate", "Cancel" }) tKeyed = tKeyed || Pressed(rControls, rKey);
+        if (tKeyed) {
+            mPointerYields = true;
+            mYieldedAtX = tX;
+            mYieldedAtY = tY;
+        } else if (mPointerYields && (tX != mYieldedAtX || tY != mYieldedAtY)) {
+            mPointerYields = false;
+        }
+    }
     if (mIsTargetting) HandleTargetChoice(rMember);
     else HandleCommandChoice(rMember);
 }
@@ -153,14 +168,17 @@ void AdventureCombatUI::HandleCommandChoice(AdventureCombatEntity* pMember)
         RestartCursorSlide();
     }
 
-    // A click on a cell highlights it; a click on the highlighted cell chooses it.
+    // A click on a cell chooses it at once, as Activate does with the cursor on it.
     bool tClickChooses = false;
     float tClickX = 0.0f, tClickY = 0.0f;
     if (adventure_menu::Clicked(tClickX, tClickY)) {
         const int tCell = CommandCellAt(tClickX, tClickY);
         if (tCell >= 0) {
-            tClickChooses = adventure_menu::ClickHighlightsOrChooses(mCommandCursor, tCell);
-            if (!tClickChooses) RestartCursorSlide();
+            if (tCell != mCommandCursor) {
+                mCommandCursor = tCell;
+                RestartCursorSlide();
+            }
+            tClickChooses = true;
         }
     }
 
@@ -314,15 +332,15 @@ void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
         PlayCue("Menu|ChangeHighlight");
     }
 
-    // A click on a target's card highlights it; a click on a highlighted card chooses
-    // the target. An ability aimed at a whole side highlights all its cards at once.
+    // A click on a target's card chooses that target at once; an ability aimed at a
+    // whole side takes the side of any of its cards.
     bool tClickChooses = false;
     float tClickX = 0.0f, tClickY = 0.0f;
     const bool tClicked = adventure_menu::Clicked(tClickX, tClickY);
     if (tClicked) {
         const int tSlot = TargetSlotAt(tClickX, tClickY);
-        if (tSlot >= 0 && tCode >= 1 && tCode <= 6) tClickChooses = adventure_menu::ClickHighlightsOrChooses(mTargetCursor, tSlot);
-        else if (tSlot >= 0) tClickChooses = true;
+        if (tSlot >= 0 && tCode >= 1 && tCode <= 6) mTargetCursor = tSlot;
+        tClickChooses = tSlot >= 0;
     }
 
     const bool tTopLevel = mSubmenuStack->GetListSize() == 0;
@@ -401,16 +419,15 @@ void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
         return;
     }
 
-    // Back to the grid: the Cancel key, a right click, or a click on another command.
+    // Back to the grid: the Cancel key, a right click, or a click on another command,
+    // which then chooses that command at once.
     const int tClickedCell = tClicked ? CommandCellAt(tClickX, tClickY) : -1;
-    if (Pressed(rControls, "Cancel") || Pressed(rControls, "MouseRgt") || (tClickedCell >= 0 && tClickedCell != mCommandCursor)) {
-        if (tClickedCell >= 0 && tClickedCell != mCommandCursor) {
-            mCommandCursor = tClickedCell;
-            RestartCursorSlide();
-        }
+    const bool tOtherCommand = tClickedCell >= 0 && tClickedCell != mCommandCursor;
+    if (Pressed(rControls, "Cancel") || Pressed(rControls, "MouseRgt") || tOtherCommand) {
         mKeepCursor = false;
         mActsAgain = false;
         mIsTargetting = false;
         PlayCue("Menu|ChangeHighlight");
+        if (tOtherCommand) HandleCommandChoice(pMember);
     }
 }

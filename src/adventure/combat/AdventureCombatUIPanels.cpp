@@ -230,6 +230,7 @@ CombatDisplayPack* AdventureCombatUI::PointerOnPartyTurn(float& pX, float& pY)
     if (!rControls) return nullptr;
     float tWheel = 0.0f;
     rControls->GetMouseCoordsF(pX, pY, tWheel);
+    if (mPointerYields && pX == mYieldedAtX && pY == mYieldedAtY) return nullptr;
     return rHead;
 }
 

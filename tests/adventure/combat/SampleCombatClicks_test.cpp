@@ -1,9 +1,9 @@
 // The sample's golem fight under the mouse, played from the main menu through the real
-// tick: a click on a command cell or a target's card highlights it, a second click on the
-// same one chooses it, as the campfire's screens take clicks; the pointer resting on one
-// outlines it.
+// tick: one click on a command cell, a skill or a target's card chooses it, as the main
+// menu takes clicks; the pointer resting on one outlines it.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
+#include "adventure/combat/ACInfoBox.h"
 #include "support/CanvasClick.h"
 
 namespace {
@@ -57,10 +57,44 @@ protected:
     }
 };
 
-// Skills, then Attack: one click highlights each; a second on Attack opens the target
-// choice. A click on a foe's card that is not highlighted highlights it, and the next
-// one strikes it: its health drops.
-TEST_F(SampleCombatClicks, AttackAndItsTargetChosenByClicksStrikeTheFoe)
+// One click on Attack opens the target choice; one click on the card of the foe the
+// cursor does not stand on strikes that foe: its health drops, the other's does not.
+TEST_F(SampleCombatClicks, OneClickOnAttackAndOneOnAFoeStrikeThatFoe)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    MakeTheFoesLast();
+    AdventureCombatEntity* rUp = WaitForPlayer();
+    ASSERT_NE(rUp, nullptr);
+    MoveCursorTo(1);
+    Click(CellX(0), CellY(0));
+    ASSERT_TRUE(Combat()->IsTargetting()) << "one click on Attack does not choose it";
+    EXPECT_EQ(Combat()->GetCommandCursor(), 0);
+
+    BirchLinkedList* rTargets = Combat()->GetTargetList();
+    ASSERT_GE(rTargets->GetListSize(), 2);
+    const int tSlot = 1 - Combat()->GetTargetCursor();
+    AdventureCombatEntity* rFoe = static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(tSlot));
+    AdventureCombatEntity* rOther = static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(1 - tSlot));
+    ASSERT_NE(rFoe, nullptr);
+    const int tHealth = rFoe->GetHealth();
+    const int tOtherHealth = rOther->GetHealth();
+    float x = 0.0f, y = 0.0f;
+    // The field as the player sees it while choosing: the cards stand where they are drawn.
+    { const ktest::CanvasReadback tChoosing([&] { Combat()->Render(); }); }
+    ASSERT_TRUE(CardMiddle(rFoe, x, y));
+    Click(x, y);
+    EXPECT_TRUE(rUp->GetActionFlag()) << "one click on a foe's card does not strike it";
+    for (int i = 0; i < 600 && Combat()->IsAnythingAnimating(); i++) Tick();
+    EXPECT_LT(rFoe->GetHealth(), tHealth) << "the attack chosen by clicks did no damage";
+    EXPECT_EQ(rOther->GetHealth(), tOtherHealth) << "the click struck the foe it did not fall on";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// In a sub-list the clicks work on its rows: one click on Skills opens it, a right click
+// goes back to the grid with Skills highlighted, and once reopened one click on a skill
+// chooses it: its targets are offered.
+TEST_F(SampleCombatClicks, OneClickOpensTheSkillsAndOneChoosesASkill)
 {
     ktest::StderrCapture tPrinted;
     ASSERT_TRUE(StartTheGolemFight());
@@ -68,53 +102,29 @@ TEST_F(SampleCombatClicks, AttackAndItsTargetChosenByClicksStrikeTheFoe)
     AdventureCombatEntity* rUp = WaitForPlayer();
     ASSERT_NE(rUp, nullptr);
     Click(CellX(1), CellY(1));
-    EXPECT_EQ(Combat()->GetCommandCursor(), 1) << "a click on Skills does not highlight it";
-    Click(CellX(0), CellY(0));
-    EXPECT_EQ(Combat()->GetCommandCursor(), 0) << "a click on Attack does not highlight it";
-    EXPECT_FALSE(Combat()->IsTargetting()) << "one click chose Attack";
-    Click(CellX(0), CellY(0));
-    ASSERT_TRUE(Combat()->IsTargetting()) << "a click on the highlighted Attack does not choose it";
-
-    BirchLinkedList* rTargets = Combat()->GetTargetList();
-    ASSERT_GE(rTargets->GetListSize(), 1);
-    // The foe the cursor does not stand on when there are two or more.
-    const int tSlot = rTargets->GetListSize() > 1 ? 1 - Combat()->GetTargetCursor() : 0;
-    AdventureCombatEntity* rFoe = static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(tSlot));
-    ASSERT_NE(rFoe, nullptr);
-    const int tHealth = rFoe->GetHealth();
-    float x = 0.0f, y = 0.0f;
-    // The field as the player sees it while choosing: the cards stand where they are drawn.
-    { const ktest::CanvasReadback tChoosing([&] { Combat()->Render(); }); }
-    ASSERT_TRUE(CardMiddle(rFoe, x, y));
-    if (Combat()->GetTargetCursor() != tSlot) {
-        Click(x, y);
-        EXPECT_EQ(Combat()->GetTargetCursor(), tSlot) << "a click on the foe's card does not highlight it";
-        EXPECT_FALSE(rUp->GetActionFlag()) << "one click on a card that was not highlighted struck it";
-    }
-    Click(x, y);
-    EXPECT_TRUE(rUp->GetActionFlag()) << "a click on the highlighted foe does not strike it";
-    for (int i = 0; i < 600 && Combat()->IsAnythingAnimating(); i++) Tick();
-    EXPECT_LT(rFoe->GetHealth(), tHealth) << "the attack chosen by clicks did no damage";
-    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
-}
-
-// In a sub-list the clicks work on its rows: two clicks on Skills open it, a right click
-// goes back to the grid with Skills highlighted.
-TEST_F(SampleCombatClicks, TwoClicksOpenTheSkillsAndARightClickClosesThem)
-{
-    ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    MakeTheFoesLast();
-    ASSERT_NE(WaitForPlayer(), nullptr);
-    Click(CellX(1), CellY(1));
-    Click(CellX(1), CellY(1));
-    ASSERT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 1) << "two clicks on Skills do not open them";
+    ASSERT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 1) << "one click on Skills does not open them";
     ControlManager::Fetch()->InformOfPress(-2, 3, -2);
     Tick();
     ControlManager::Fetch()->InformOfRelease(-2, 3, -2);
     Tick();
     EXPECT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 0) << "a right click does not close the skills";
     EXPECT_EQ(Combat()->GetCommandCursor(), 1);
+
+    Click(CellX(1), CellY(1));
+    ASSERT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 1);
+    BirchLinkedList* rSkills = static_cast<BirchLinkedList*>(Combat()->GetSubmenuStack()->GetTail());
+    ASSERT_NE(rSkills, nullptr);
+    // The skill the cursor does not stand on: the list's last one shown on the grid.
+    int tCell = -1;
+    for (BirchLinkedListEntry* rEntry = rSkills->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const AdventureCombatActionCategory* rSkill = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+        if (rSkill && !rSkill->IsHiddenInState(rUp->GetInternalState()) && rSkill->GetGridCell() >= 0 && rSkill->GetGridCell() < 15)
+            tCell = static_cast<int>(rSkill->GetGridCell());
+    }
+    ASSERT_GE(tCell, 0);
+    Click(CellX(tCell), CellY(tCell));
+    EXPECT_TRUE(Combat()->IsTargetting()) << "one click on a skill does not choose it";
+    EXPECT_EQ(Combat()->GetCommandCursor(), tCell);
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
@@ -188,6 +198,113 @@ TEST_F(SampleCombatClicks, ThePointerRestingOnACellOrACardOutlinesIt)
         const ktest::CanvasReadback tKeyed([&] { Combat()->Render(); });
         EXPECT_TRUE(PaneInk(tHovered) == PaneInk(tKeyed)) << "the pane does not tell of the pointed cell";
     }
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// The pointer resting on a cell or a card while the keys move the cursors: what the keys
+// chose is what the screen shows. Left from Skills with the pointer on Skills describes
+// Attack and outlines nothing; Attack's target moved off the pointed foe's card onto the
+// other foe takes the outline away from the pointed card, the preview stands over the
+// other foe, and Z strikes that one, not the pointed one.
+TEST_F(SampleCombatClicks, TheKeysChoiceIsShownWhileThePointerRestsElsewhere)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    MakeTheFoesLast();
+    AdventureCombatEntity* rUp = WaitForPlayer();
+    ASSERT_NE(rUp, nullptr);
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+    Tick(30);
+    MoveCursorTo(0);
+    Tick(20);
+    const auto tAttackPane = PaneInk(ktest::CanvasReadback([&] { Combat()->Render(); }));
+
+    MoveCursorTo(1);
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(static_cast<int>(CellX(1)), static_cast<int>(CellY(1)), 0);
+    Tick();
+    Tap(SDL_SCANCODE_LEFT);
+    ASSERT_EQ(Combat()->GetCommandCursor(), 0);
+    Tick(20);
+    {
+        const ktest::CanvasReadback tKeyed([&] { Combat()->Render(); });
+        EXPECT_LT(OutlineInk(tKeyed).size(), 10u) << "the resting pointer still outlines Skills";
+        EXPECT_TRUE(PaneInk(tKeyed) == tAttackPane) << "the pane does not tell of Attack, where the keys stand";
+    }
+
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    BirchLinkedList* rTargets = Combat()->GetTargetList();
+    ASSERT_GE(rTargets->GetListSize(), 2);
+    { const ktest::CanvasReadback tChoosing([&] { Combat()->Render(); }); }
+    const int tPointedSlot = Combat()->GetTargetCursor();
+    ASSERT_EQ(tPointedSlot, 0);
+    AdventureCombatEntity* rPointed = static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(tPointedSlot));
+    AdventureCombatEntity* rKeyed = static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(1 - tPointedSlot));
+    float x = 0.0f, y = 0.0f, tKeyedX = 0.0f, tKeyedY = 0.0f;
+    ASSERT_TRUE(CardMiddle(rPointed, x, y));
+    ASSERT_TRUE(CardMiddle(rKeyed, tKeyedX, tKeyedY));
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0);
+    Tick();
+    // The foes are listed right to left: Right steps to the next one.
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(Combat()->GetTargetCursor(), 1 - tPointedSlot);
+    Tick(2);
+    const ktest::CanvasReadback tAimed([&] { Combat()->Render(); });
+    EXPECT_LT(OutlineInk(tAimed).size(), 10u) << "the outline stays on the pointed card the keys left";
+    int tBoxes = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetTargetInfoBoxes()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tBoxes++) {
+        const ACInfoBox* rBox = static_cast<const ACInfoBox*>(rEntry->rData);
+        const float tMid = (rBox->mBox.mLft + rBox->mBox.mRgt) * 0.5f;
+        EXPECT_LT(std::fabs(tMid - tKeyedX), std::fabs(tMid - x)) << "the preview stands over the pointed card, not the keys' target";
+    }
+    EXPECT_EQ(tBoxes, 1);
+
+    const int tPointedHealth = rPointed->GetHealth();
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_TRUE(rUp->GetActionFlag());
+    for (int i = 0; i < 600 && Combat()->IsAnythingAnimating(); i++) Tick();
+    EXPECT_EQ(rPointed->GetHealth(), tPointedHealth) << "Z struck the pointed card, not the one shown";
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// The pointer resting on an empty cell the keys then leave: Up onto Attack and Z to aim
+// it, and the pane tells of Attack as it does with the pointer away, not of the empty cell.
+TEST_F(SampleCombatClicks, ThePaneFollowsTheKeysOffAnEmptyCellThePointerRestsOn)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    MakeTheFoesLast();
+    AdventureCombatEntity* rUp = WaitForPlayer();
+    ASSERT_NE(rUp, nullptr);
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+    Tick(30);
+    MoveCursorTo(0);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    const auto tAimingPane = PaneInk(ktest::CanvasReadback([&] { Combat()->Render(); }));
+    Tap(SDL_SCANCODE_X);
+    Tick(5);
+    ASSERT_FALSE(Combat()->IsTargetting());
+
+    // The first cell under Attack that holds no command.
+    std::set<int64_t> tHeld;
+    for (BirchLinkedListEntry* rEntry = rUp->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (const AdventureCombatActionCategory* rAction = static_cast<AdventureCombatActionCategory*>(rEntry->rData)) tHeld.insert(rAction->GetGridCell());
+    }
+    ASSERT_EQ(tHeld.count(5), 0u) << "the cell under Attack holds a command";
+    MoveCursorTo(5);
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(static_cast<int>(CellX(5)), static_cast<int>(CellY(5)), 0);
+    Tick();
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    EXPECT_TRUE(PaneInk(ktest::CanvasReadback([&] { Combat()->Render(); })) == tAimingPane)
+        << "the pane still tells of the empty cell the pointer rests on";
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
