@@ -23,6 +23,7 @@
 #include "textadv/screens/HollowRegentTitle.h"
 #include "textadv/screens/TextLevOptions.h"
 #include "textadv/wordcards/DeckEditor.h"
+#include "textadv/wordcards/WordCombat.h"
 #include "world/tilemaps/TileLayer.h"
 
 #include <boost/filesystem.hpp>
@@ -105,6 +106,17 @@ protected:
     {
         for (int i = 0; i < pCount; i++) Tick();
     }
+    // Starts the sample straight from its launcher and lets its opening page go by.
+    TextLevel* Launch()
+    {
+        EXPECT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+        TextLevel* rLevel = TextLevel::Fetch();
+        Tick();
+        Key(SDL_SCANCODE_X);
+        Tick();
+        Tick();
+        return rLevel;
+    }
     // Typed as the player types it, Return at the end.
     void Type(const std::string& pText)
     {
@@ -128,6 +140,17 @@ protected:
             Key(SDL_SCANCODE_X);
             Ticks(3);
         }
+    }
+    // Types a card fight's command ("cards", or "quick cards" for active time) and lets its
+    // lesson go by: the fight, open, or null with the reason as a failure.
+    WordCombat* EnterCardFight(const std::string& pCommand = "cards")
+    {
+        Type(pCommand);
+        BeginFight();
+        TextLevel* rLevel = TextLevel::Fetch();
+        WordCombat* rCombat = rLevel && rLevel->IsCombatActive() ? rLevel->GetWordCombatHandler() : nullptr;
+        if (!rCombat) ADD_FAILURE() << "\"" << pCommand << "\" opens no card fight";
+        return rCombat;
     }
     // Lets the first pages of a lesson of several go by, one key each.
     void TurnPages(int pCount)
@@ -187,16 +210,24 @@ protected:
         Click();
         Tick();
     }
-    // Starts the sample straight from its launcher and lets its opening page go by.
-    TextLevel* Launch()
+
+    // The card fight ("cards", or "quick cards" for active time) opened from a fresh game,
+    // its pictures and fonts found and, after pSettle ticks, its opening hand dealt; null,
+    // with the reason as a failure, when it did not open.
+    WordCombat* OpenTheCardFight(const std::string& pCommand = "cards", int pSettle = 80)
     {
-        EXPECT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-        TextLevel* rLevel = TextLevel::Fetch();
-        Tick();
-        Key(SDL_SCANCODE_X);
-        Tick();
-        Tick();
-        return rLevel;
+        if (!Launch()) {
+            ADD_FAILURE() << "the text level did not start";
+            return nullptr;
+        }
+        WordCombat* rCombat = EnterCardFight(pCommand);
+        if (!rCombat) return nullptr;
+        if (!rCombat->AreResourcesReady()) {
+            ADD_FAILURE() << "the card fight opened without its pictures and fonts";
+            return nullptr;
+        }
+        Ticks(pSettle);
+        return rCombat;
     }
 
     // Launches the sample and types "deck": the deck editor, open, or null with the failure

@@ -45,27 +45,6 @@ protected:
         return tLog;
     }
 
-    // The card fight ("cards", or "quick cards" for active time) opened from a fresh game,
-    // its pictures and fonts found and its opening hand dealt; null, with the reason as a
-    // failure, when it did not open.
-    WordCombat* OpenTheCardFight(const std::string& pCommand = "cards")
-    {
-        TextLevel* rLevel = Launch();
-        if (!rLevel) {
-            ADD_FAILURE() << "the text level did not start";
-            return nullptr;
-        }
-        Type(pCommand);
-        BeginFight();
-        WordCombat* rCombat = rLevel->GetWordCombatHandler();
-        if (!rCombat || !rCombat->AreResourcesReady()) {
-            ADD_FAILURE() << "the card fight did not open with its resources";
-            return nullptr;
-        }
-        Ticks(80);
-        return rCombat;
-    }
-
     // The light letters over the fight in a band above a point.
     int LightAbove(float pX, float pY)
     {
@@ -366,15 +345,8 @@ TEST_F(SampleWordCardScreen, ThePanesHeartsCarryTheirOwnersHitPoints)
 // above the button, the button's red box and white frame wholly below the line.
 TEST_F(SampleWordCardScreen, TheActButtonAndItsDamageStandClearOfThePaneRim)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    Type("cards");
-    BeginFight();
-    ASSERT_TRUE(rLevel->IsCombatActive());
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
-    Ticks(80);
     ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
     ASSERT_NE(rCombat->GetSentenceCard(5), nullptr);
     Ticks(30);
@@ -521,10 +493,7 @@ TEST_F(SampleWordCardScreen, HitPointsStandClearOfTheirBarsAndTheLogIsNotUnderTh
     ASSERT_NE(rLevel, nullptr);
     // Lines enough to fill the log's pane behind the hand.
     for (int i = 0; i < 4; i++) Type("look");
-    Type("cards");
-    BeginFight();
-    ASSERT_TRUE(rLevel->IsCombatActive());
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = EnterCardFight();
     ASSERT_NE(rCombat, nullptr);
     ASSERT_TRUE(rCombat->AreResourcesReady());
     Ticks(80);
