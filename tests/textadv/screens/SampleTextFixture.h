@@ -27,15 +27,19 @@
 #include "world/tilemaps/TileLayer.h"
 
 #include <boost/filesystem.hpp>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace ktest {
 
@@ -151,6 +155,26 @@ protected:
         WordCombat* rCombat = rLevel && rLevel->IsCombatActive() ? rLevel->GetWordCombatHandler() : nullptr;
         if (!rCombat) ADD_FAILURE() << "\"" << pCommand << "\" opens no card fight";
         return rCombat;
+    }
+    // The bright letters of a fight's closing word in its band (rows 150 to 420, columns
+    // pLft to 1000), counted once a tick until the fight closes.
+    template <class Fight> std::vector<int> ClosingWordPerTick(Fight* pFight, int pLft)
+    {
+        ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+        std::vector<int> tBright;
+        for (int t = 0; t < 400 && pFight->GetCombatResolution() == 0; t++) {
+            tFrame.Redraw();
+            int tCount = 0;
+            for (int y = 150; y < 420; y++) {
+                for (int x = pLft; x < 1000; x++) {
+                    const ktest::RGB p = tFrame.At(x, y);
+                    tCount += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
+                }
+            }
+            tBright.push_back(tCount);
+            Tick();
+        }
+        return tBright;
     }
     // Lets the first pages of a lesson of several go by, one key each.
     void TurnPages(int pCount)
@@ -271,6 +295,43 @@ inline int LettersOnButton(ktest::PieceReader& rReader, const TwoDimensionReal& 
         tInLetter = tInk;
     }
     return tLetters;
+}
+
+
+// A closing word's bright letters, a count a tick (ClosingWordPerTick): spelled out,
+// the word stands whole and at full strength for a good second and a half, then fades
+// out before the fight closes.
+inline void ExpectStandsWholeThenFades(const std::vector<int>& pBright, const std::string& pWord)
+{
+    ASSERT_FALSE(pBright.empty());
+    const int tPeak = *std::max_element(pBright.begin(), pBright.end());
+    ASSERT_GT(tPeak - pBright.front(), 2000) << "no " << pWord << " drawn";
+    const auto tWhole = std::count_if(pBright.begin(), pBright.end(), [tPeak](int pCount) { return pCount >= tPeak * 97 / 100; });
+    EXPECT_GE(tWhole, 90) << "the whole " << pWord << " stands at full strength for only " << tWhole << " ticks";
+    EXPECT_LT(pBright.back(), tPeak / 2) << "the " << pWord << " does not fade before the fight closes";
+}
+
+// A closing word drawn in solid strokes over the box from pLft, pTop to pRgt, pBot
+// (less the points pSkip names): its letters' soft edge is a pixel wide, with no grey
+// stripes beside or through the strokes as in a small face scaled up.
+inline void ExpectSolidStrokes(const std::string& pWord, int pLft, int pTop, int pRgt, int pBot,
+                               const std::function<bool(int, int)>& pSkip = nullptr)
+{
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    int tWhite = 0;
+    int tGrey = 0;
+    for (int y = pTop; y < pBot; y++) {
+        for (int x = pLft; x < pRgt; x++) {
+            if (pSkip && pSkip(x, y)) continue;
+            const ktest::RGB p = tFrame.At(x, y);
+            const int tLeast = std::min({ p.r, p.g, p.b });
+            if (std::max({ p.r, p.g, p.b }) - tLeast > 12) continue;
+            tWhite += tLeast >= 235 ? 1 : 0;
+            tGrey += tLeast >= 60 && tLeast < 200 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(tWhite, 3000) << pWord << " is not drawn";
+    EXPECT_LT(tGrey * 100, tWhite * 25) << tGrey << " grey pixels beside " << tWhite << " white in the strokes";
 }
 
 
