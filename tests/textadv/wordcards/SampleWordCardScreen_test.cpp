@@ -210,6 +210,41 @@ protected:
         ClickAct();
     }
 
+    // Clicks Draw, up to pClicks times, until the hand holds its nine cards.
+    void DrawToAFullHand(WordCombat* pCombat, int pClicks = 4)
+    {
+        const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+        for (int i = 0; i < pClicks && pCombat->GetHand()->GetListSize() < 9; i++) {
+            ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+            Ticks(40);
+        }
+        ASSERT_EQ(pCombat->GetHand()->GetListSize(), 9);
+    }
+    // A click on the ace card, which sends it to the sentence.
+    void ClickTheAce(WordCombat* pCombat)
+    {
+        ASSERT_NE(pCombat->GetAceCard(), nullptr);
+        const TwoDimensionReal tAce = pCombat->GetAceCard()->GetDimensions();
+        ClickAt(tAce.mXCenter, tAce.mYCenter);
+    }
+    // The ace and a strike acted on, and a second gone by: the ace recharging.
+    void ActTheAceWithAStrike(WordCombat* pCombat)
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickTheAce(pCombat));
+        ASSERT_TRUE(PlaceCard(pCombat, IsStrike)) << "strike";
+        ClickAct();
+        Ticks(60);
+    }
+    // The mist wisp leaves, and the ember wisp, on its last point, falls to the sentence
+    // of water and earth.
+    void ActTheEmbersLastBlow(WordCombat* pCombat)
+    {
+        ASSERT_EQ(pCombat->GetEnemies()->GetListSize(), 2);
+        pCombat->GetEnemies()->DeleteTail();
+        static_cast<CombatEnemyPack*>(pCombat->GetEnemies()->GetHead())->mHP = 1;
+        ActWaterAndEarth(pCombat);
+    }
+
     // Whether there is light within two pixels of a point of the frame a reader holds.
     static bool LightNear(ktest::PieceReader& pReader, int pX, int pY)
     {
@@ -977,12 +1012,7 @@ TEST_F(SampleWordCardScreen, EveryPlaceOfAFullHandStandsOnTheLine)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
-    for (int i = 0; i < 4 && rCombat->GetHand()->GetListSize() < 9; i++) {
-        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
-        Ticks(40);
-    }
-    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ASSERT_NO_FATAL_FAILURE(DrawToAFullHand(rCombat));
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
     // The line: a light grey band a few pixels high just above the hand's cards.
     const auto OnLine = [&tReader](int pX) {
@@ -1081,11 +1111,7 @@ TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhyInTheFreeBand)
     ASSERT_NO_FATAL_FAILURE(tCheckNotice("No free place in the sentence for this card."));
 
     const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
-    for (int i = 0; i < 6 && rCombat->GetHand()->GetListSize() < 9; i++) {
-        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
-        Ticks(40);
-    }
-    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ASSERT_NO_FATAL_FAILURE(DrawToAFullHand(rCombat, 6));
     Ticks(130);
     ClickAt(rDraw.mXCenter, rDraw.mYCenter);
     Ticks(20);
@@ -1173,12 +1199,7 @@ TEST_F(SampleWordCardScreen, TheAcesPieSaysItIsRecharging)
         return static_cast<int>(std::count(pInk.begin(), pInk.end(), true));
     };
     ASSERT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
-    ASSERT_NE(rCombat->GetAceCard(), nullptr);
-    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
-    ClickAt(tAce.mXCenter, tAce.mYCenter);
-    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
-    ClickAct();
-    Ticks(60);
+    ASSERT_NO_FATAL_FAILURE(ActTheAceWithAStrike(rCombat));
     ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
     const std::vector<bool> tShown = tLabelInk();
 
@@ -1210,9 +1231,7 @@ TEST_F(SampleWordCardScreen, TheAcesEmptyRoundSaysTheAceIsInPlay)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_NE(rCombat->GetAceCard(), nullptr);
-    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
-    ClickAt(tAce.mXCenter, tAce.mYCenter);
+    ASSERT_NO_FATAL_FAILURE(ClickTheAce(rCombat));
     Ticks(40);
     ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged) << "the ace did not go into the sentence";
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
@@ -1327,12 +1346,7 @@ TEST_F(SampleWordCardScreen, TheAcesPieFillsARimmedRound)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_NE(rCombat->GetAceCard(), nullptr);
-    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
-    ClickAt(tAce.mXCenter, tAce.mYCenter);
-    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
-    ClickAct();
-    Ticks(60);
+    ASSERT_NO_FATAL_FAILURE(ActTheAceWithAStrike(rCombat));
     // Less than a quarter charged: the pie covers only the lower right of the round.
     ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged / 4);
     // The rim (centre 95, 718, radius 32) at the top, left and upper left.
@@ -1481,12 +1495,7 @@ TEST_F(SampleWordCardScreen, TheDrawPileStandsWholeOnTheCanvas)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
-    for (int i = 0; i < 4 && rCombat->GetHand()->GetListSize() < 9; i++) {
-        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
-        Ticks(40);
-    }
-    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ASSERT_NO_FATAL_FAILURE(DrawToAFullHand(rCombat));
     ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 5);
     float tFramesFoot = 0.0f;
     for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
@@ -1826,11 +1835,7 @@ TEST_F(SampleWordCardScreen, AFullHandSaysSoWhereDrawStoodAndThePileLiesFaceDown
         }
         return tLight;
     };
-    for (int i = 0; i < 4 && rCombat->GetHand()->GetListSize() < 9; i++) {
-        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
-        Ticks(40);
-    }
-    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ASSERT_NO_FATAL_FAILURE(DrawToAFullHand(rCombat));
     ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 5);
     EXPECT_GT(tLightInDraw(), 40) << "the Draw button's place says nothing";
 
@@ -2242,11 +2247,7 @@ TEST_F(SampleWordCardScreen, TheLastBlowsTallyStandsWholeBesideTheClosingWord)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    // The mist wisp leaves, and the ember wisp falls to the next blow.
-    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
-    rCombat->GetEnemies()->DeleteTail();
-    static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mHP = 1;
-    ActWaterAndEarth(rCombat);
+    ASSERT_NO_FATAL_FAILURE(ActTheEmbersLastBlow(rCombat));
     const int tLines = rCombat->GetBreakdown()->GetListSize();
     ASSERT_GE(tLines, 6);
     const SentencePack* rTotal = static_cast<const SentencePack*>(rCombat->GetBreakdown()->GetTail());
@@ -2304,10 +2305,7 @@ TEST_F(SampleWordCardScreen, NoNoticeOfATurnFloatsOverTheClosingWord)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
-    rCombat->GetEnemies()->DeleteTail();
-    static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mHP = 1;
-    ActWaterAndEarth(rCombat);
+    ASSERT_NO_FATAL_FAILURE(ActTheEmbersLastBlow(rCombat));
     int tNotices = 0;
     for (int t = 0; t < 400 && rCombat->GetPhase() != 2; t++) {
         tNotices = rCombat->GetIndicators()->GetListSize();
