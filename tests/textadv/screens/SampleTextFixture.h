@@ -19,6 +19,7 @@
 #include "textadv/level/TextLevel.h"
 #include "textadv/level/TextLevelFixture.h"
 #include "textadv/level/TextPack.h"
+#include "textadv/combat/TypingCombat.h"
 #include "textadv/screens/HRTMenuPack.h"
 #include "textadv/screens/HollowRegentTitle.h"
 #include "textadv/screens/TextLevOptions.h"
@@ -155,6 +156,38 @@ protected:
         WordCombat* rCombat = rLevel && rLevel->IsCombatActive() ? rLevel->GetWordCombatHandler() : nullptr;
         if (!rCombat) ADD_FAILURE() << "\"" << pCommand << "\" opens no card fight";
         return rCombat;
+    }
+    // A fight ("fight" for the typing duel, "cards" for the card fight) begun and played
+    // out at once: won or lost with pHPLeft hit points and, in the card fight, pPotionsLeft
+    // potions, and ticked until it has closed.
+    void PlayAFightOut(const std::string& pFight, bool pWon, int pHPLeft, int pPotionsLeft)
+    {
+        TextLevel* rLevel = TextLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        Type(pFight);
+        BeginFight();
+        if (pFight == "cards") {
+            WordCombat* rCards = rLevel->GetWordCombatHandler();
+            ASSERT_NE(rCards, nullptr);
+            rCards->SetPlayerProperties(pHPLeft, 20, pPotionsLeft);
+            if (pWon) rCards->GetEnemies()->ClearList();
+        } else {
+            TypingCombat* rTyping = rLevel->GetTypingCombatHandler();
+            ASSERT_NE(rTyping, nullptr);
+            rTyping->SetPlayerStats(pHPLeft, 20, 5, 3, 7, nullptr);
+            if (pWon) rTyping->GetEnemies()->ClearList();
+        }
+        ASSERT_TRUE(rLevel->IsCombatActive());
+        for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
+        ASSERT_FALSE(rLevel->IsCombatActive());
+    }
+    // The game loaded from the title's Load Game: the level it opens, or null.
+    TextLevel* LoadFromTheTitle()
+    {
+        EXPECT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
+        TextLevel* rLevel = TextLevel::Fetch();
+        if (rLevel) Ticks(2);
+        return rLevel;
     }
     // The bright letters of a fight's closing word in its band (rows 150 to 420, columns
     // pLft to 1000), counted once a tick until the fight closes.
