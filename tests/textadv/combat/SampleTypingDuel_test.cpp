@@ -295,14 +295,8 @@ TEST_F(SampleTypingDuel, AHitPointLabelStopsAtZero)
 // The portrait pane's hit points follow the duel while it runs, not only once it is over.
 TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    rLevel->SetDarkMode(false);
-    Type("fight");
-    BeginFight();
-    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+    TypingCombat* rCombat = OpenTheDuel(false);
     ASSERT_NE(rCombat, nullptr);
-    UntilTheRing(rCombat);
 
     ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
     // The pane's "HP: a / b" line, at its top left.
