@@ -29,15 +29,8 @@ CanvasRect NamePlateOf(const CombatDisplayPack* pRecord)
 // its foe from start to end without a pixel on any foe's name plate, and inside the screen.
 TEST_F(SampleCombatText, EffectTextsStandClearOfTheEnemyNamePlates)
 {
-    AdventureCombatEntity* rZev = nullptr;
-    {
-        ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        MakeTheFoesLast();
-        rZev = ZevUp();
-        ASSERT_NE(rZev, nullptr);
-        Tick(60);
-    }
+    AdventureCombatEntity* rZev = ZevUpAgainstLastingFoes(60);
+    ASSERT_NE(rZev, nullptr);
     ASSERT_NE(rZev->GetItemA(), nullptr);
     ASSERT_STREQ(rZev->GetItemA()->GetName(), "Smoke Bomb");
     // The field fetches the foes' portraits as it draws them.

@@ -103,6 +103,48 @@ protected:
         if (rUp) Tick(pSettle);
         return rUp;
     }
+    // The golem's fight from a new game with its foes made to last, up to Zev's turn, then
+    // pSettle ticks more, its noise kept off standard error. Null, and the test failed,
+    // when his turn does not come.
+    AdventureCombatEntity* ZevUpAgainstLastingFoes(int pSettle = 0)
+    {
+        ktest::StderrCapture tQuiet;
+        if (!StartTheGolemFight()) {
+            ADD_FAILURE() << "the golem's fight did not open";
+            return nullptr;
+        }
+        MakeTheFoesLast();
+        AdventureCombatEntity* rZev = ZevUp();
+        if (!rZev) {
+            ADD_FAILURE() << "Zev's turn did not come";
+            return nullptr;
+        }
+        Tick(pSettle);
+        return rZev;
+    }
+    // The best share of a text's letters, written in the panel's small face on any of its
+    // first pLines lines under the description, that the screen drawn now shows bright:
+    // above 0.95 where the panel says it.
+    float ShareOnThePanelLines(const char* pText, int pLines = 6)
+    {
+        BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+        if (!rSmall) {
+            ADD_FAILURE() << "the panel has no small face";
+            return 0.0f;
+        }
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        if (!tScreen.IsRead()) {
+            ADD_FAILURE() << "the screen was not read back";
+            return 0.0f;
+        }
+        float tBest = 0.0f;
+        for (int tLine = 0; tLine < pLines; tLine++) {
+            const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+            const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, pText); });
+            tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+        }
+        return tBest;
+    }
     // The golem's fight from a new game, fled on the party's first turn: the field with
     // the retreat's line up.
     void FleeTheGolemFight()

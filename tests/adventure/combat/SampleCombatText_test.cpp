@@ -698,19 +698,9 @@ TEST_F(SampleCombatText, ACommandOnCooldownSaysWhenItCanBeUsedAgain)
     EXPECT_FALSE(Combat()->IsTargetting());
 
     // The help line, on one of the panel's lines under the description.
-    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
-    ASSERT_NE(rSmall, nullptr);
     char tText[96];
     snprintf(tText, sizeof(tText), "Cooling down: usable again in %i turn%s.", tTurnsLeft, tTurnsLeft == 1 ? "" : "s");
-    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
-    ASSERT_TRUE(tScreen.IsRead());
-    float tBest = 0.0f;
-    for (int tLine = 0; tLine < 6; tLine++) {
-        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
-        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, tText); });
-        tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
-    }
-    EXPECT_GT(tBest, 0.95f) << "\"" << tText << "\" is not on the panel";
+    EXPECT_GT(ShareOnThePanelLines(tText), 0.95f) << "\"" << tText << "\" is not on the panel";
 }
 
 // A greyed skill refuses the choice and its help says why, as a cooling one does: Zev's
@@ -738,18 +728,8 @@ TEST_F(SampleCombatText, AGreyedSkillSaysWhyItCannotBeUsed)
     Tick(30);
     EXPECT_FALSE(Combat()->IsTargetting());
 
-    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
-    ASSERT_NE(rSmall, nullptr);
     const char* cxText = "Cannot be used while winded.";
-    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
-    ASSERT_TRUE(tScreen.IsRead());
-    float tBest = 0.0f;
-    for (int tLine = 0; tLine < 6; tLine++) {
-        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
-        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, cxText); });
-        tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
-    }
-    EXPECT_GT(tBest, 0.95f) << "\"" << cxText << "\" is not on the panel";
+    EXPECT_GT(ShareOnThePanelLines(cxText), 0.95f) << "\"" << cxText << "\" is not on the panel";
 }
 
 // The enemies' health bars from the first frame of a fight: the golem and its wasp show
@@ -871,18 +851,8 @@ TEST_F(SampleCombatText, AnItemGreyedAfterATonicSaysWhy)
     Tick(5);
     EXPECT_FALSE(Combat()->IsTargetting()) << "the greyed bomb was chosen";
 
-    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
-    ASSERT_NE(rSmall, nullptr);
     const char* cxText = "Only one item or free action a turn.";
-    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
-    ASSERT_TRUE(tScreen.IsRead());
-    float tBest = 0.0f;
-    for (int tLine = 0; tLine < 8; tLine++) {
-        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
-        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, cxText); });
-        tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
-    }
-    EXPECT_GT(tBest, 0.95f) << "\"" << cxText << "\" is not on the panel";
+    EXPECT_GT(ShareOnThePanelLines(cxText, 8), 0.95f) << "\"" << cxText << "\" is not on the panel";
 }
 
 // The member up shows in the command panel's card as the field shows them: the hair of
@@ -1527,18 +1497,7 @@ TEST_F(SampleCombatText, ARefusedRetreatOrSurrenderSaysWhy)
         ASSERT_TRUE(StartTheGolemFight());
         ASSERT_NE(WaitForPlayer(), nullptr);
     }
-    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
-    ASSERT_NE(rSmall, nullptr);
-    auto PanelShows = [&](const char* pText) {
-        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
-        float tBest = 0.0f;
-        for (int tLine = 0; tLine < 6; tLine++) {
-            const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
-            const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, pText); });
-            tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
-        }
-        return tBest > 0.95f;
-    };
+    auto PanelShows = [&](const char* pText) { return ShareOnThePanelLines(pText) > 0.95f; };
     struct Case
     {
         const char* mFlag;
@@ -1677,18 +1636,8 @@ TEST_F(SampleCombatText, RiposteGuardsZevAsItsHelpSays)
         MoveCursorTo(0);
         Tick(30);
     }
-    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
-    ASSERT_NE(rSmall, nullptr);
     const char* const cxHelp = "On guard: +15 evade for 2 turns.";
-    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
-    ASSERT_TRUE(tScreen.IsRead());
-    float tBest = 0.0f;
-    for (int tLine = 0; tLine < 6; tLine++) {
-        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
-        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, cxHelp); });
-        tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
-    }
-    EXPECT_GT(tBest, 0.95f) << "\"" << cxHelp << "\" is not on the panel";
+    EXPECT_GT(ShareOnThePanelLines(cxHelp), 0.95f) << "\"" << cxHelp << "\" is not on the panel";
 
     const int tEvadeBefore = rZev->ComputeTotalModifier(AdventureCombatEntity::cxCodeEvade);
     Tap(SDL_SCANCODE_Z);
@@ -1850,13 +1799,10 @@ TEST_F(SampleCombatText, TheInspectionLabelsResistancesAndDamageOverTime)
 // winded state under his figures.
 TEST_F(SampleCombatText, APartyMembersStatesShowBesideItsFrameAndInTheInspection)
 {
-    AdventureCombatEntity* rZev = nullptr;
+    AdventureCombatEntity* rZev = ZevUpAgainstLastingFoes();
+    ASSERT_NE(rZev, nullptr);
     {
         ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        MakeTheFoesLast();
-        rZev = ZevUp();
-        ASSERT_NE(rZev, nullptr);
         rZev->ApplyEffect("Poison", AdventureCombatEntity::cxCodePoison, 1, 3);
         // Lunge, the second of his Skills, at the first foe.
         UseTheSecondSkill();

@@ -295,14 +295,8 @@ TEST_F(SampleTypingDuel, AHitPointLabelStopsAtZero)
 // The portrait pane's hit points follow the duel while it runs, not only once it is over.
 TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    rLevel->SetDarkMode(false);
-    Type("fight");
-    BeginFight();
-    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+    TypingCombat* rCombat = OpenTheDuel(false);
     ASSERT_NE(rCombat, nullptr);
-    UntilTheRing(rCombat);
 
     ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
     // The pane's "HP: a / b" line, at its top left.
@@ -445,28 +439,7 @@ TEST_F(SampleTypingDuel, TheVictoryStandsWholeForAReadableTimeBeforeTheFade)
     Tick();
     ASSERT_EQ(rCombat->GetCombatState(), TypingCombat::cxStateVictory);
 
-    // The bright letters in the title's band, one count per tick until the duel closes.
-    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
-    std::vector<int> tBright;
-    for (int t = 0; t < 400 && rCombat->GetCombatResolution() == 0; t++) {
-        tFrame.Redraw();
-        int tCount = 0;
-        for (int y = 150; y < 420; y++) {
-            for (int x = 150; x < 1000; x++) {
-                const ktest::RGB p = tFrame.At(x, y);
-                tCount += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
-            }
-        }
-        tBright.push_back(tCount);
-        Tick();
-    }
-    ASSERT_FALSE(tBright.empty());
-    const int tPeak = *std::max_element(tBright.begin(), tBright.end());
-    ASSERT_GT(tPeak - tBright.front(), 2000) << "no title drawn";
-    const auto tWhole = std::count_if(tBright.begin(), tBright.end(), [tPeak](int pCount) { return pCount >= tPeak * 97 / 100; });
-    EXPECT_GE(tWhole, 90) << "the whole title stands at full strength for only " << tWhole << " ticks";
-    // It then fades out before the duel closes.
-    EXPECT_LT(tBright.back(), tPeak / 2);
+    ktest::ExpectStandsWholeThenFades(ClosingWordPerTick(rCombat, 150), "title");
 }
 
 // Each foe of the duel is named on the line under its hit points, in its own column.
@@ -541,22 +514,8 @@ TEST_F(SampleTypingDuel, TheVictoryIsDrawnInSolidStrokes)
     for (int t = 0; t < 60; t++) Tick();
     ASSERT_EQ(rCombat->GetCombatState(), TypingCombat::cxStateVictory);
 
-    // Over the title's band, left of the portrait: white stroke pixels, and grey ones.
-    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
-    int tWhite = 0;
-    int tGrey = 0;
-    for (int y = 150; y < 400; y++) {
-        for (int x = 150; x < 1000; x++) {
-            if (x > 260 && x < 425 && y > 300) continue;
-            const ktest::RGB p = tFrame.At(x, y);
-            const int tLeast = std::min({ p.r, p.g, p.b });
-            if (std::max({ p.r, p.g, p.b }) - tLeast > 12) continue;
-            tWhite += tLeast >= 235 ? 1 : 0;
-            tGrey += tLeast >= 60 && tLeast < 200 ? 1 : 0;
-        }
-    }
-    ASSERT_GT(tWhite, 3000) << "VICTORY! is not drawn";
-    EXPECT_LT(tGrey * 100, tWhite * 25) << tGrey << " grey pixels beside " << tWhite << " white in the strokes";
+    // Over the title's band, left of the portrait.
+    ktest::ExpectSolidStrokes("VICTORY!", 150, 150, 1000, 400, [](int pX, int pY) { return pX > 260 && pX < 425 && pY > 300; });
 }
 
 } // namespace

@@ -223,9 +223,7 @@ TEST_F(SampleTextScreens, ALoadedGameNamesItsRoomWithTheRightWord)
         ASSERT_NE(Launch(), nullptr);
         Type("save");
         for (const char* pWay : rCase.first) Type(pWay);
-        ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
-        ASSERT_NE(TextLevel::Fetch(), nullptr);
-        Ticks(2);
+        ASSERT_NE(LoadFromTheTitle(), nullptr);
         EXPECT_EQ(NewestLine(), rCase.second);
     }
 }
@@ -295,30 +293,13 @@ TEST_F(SampleTextScreens, ALoadedGameKeepsTheHitPointsAndPotionsItWasSavedOn)
         ASSERT_NE(rLevel, nullptr);
         // Wounded first, so a lost fight's rest shows in the save.
         ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 9, 20, 5, 3, 'Root/Images/TxtAdv/Portraits/Wanderer')"));
-        Type(rCase.mFight);
-        BeginFight();
-        if (std::string(rCase.mFight) == "cards") {
-            WordCombat* rCards = rLevel->GetWordCombatHandler();
-            ASSERT_NE(rCards, nullptr);
-            rCards->SetPlayerProperties(rCase.mHPLeft, 20, rCase.mPotionsLeft);
-            if (rCase.mWon) rCards->GetEnemies()->ClearList();
-        } else {
-            TypingCombat* rTyping = rLevel->GetTypingCombatHandler();
-            ASSERT_NE(rTyping, nullptr);
-            rTyping->SetPlayerStats(rCase.mHPLeft, 20, 5, 3, 7, nullptr);
-            if (rCase.mWon) rTyping->GetEnemies()->ClearList();
-        }
-        ASSERT_TRUE(rLevel->IsCombatActive());
-        for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
-        ASSERT_FALSE(rLevel->IsCombatActive());
+        ASSERT_NO_FATAL_FAILURE(PlayAFightOut(rCase.mFight, rCase.mWon, rCase.mHPLeft, rCase.mPotionsLeft));
         Tick();
         Type("save");
         ASSERT_EQ(rLevel->GetPlayerHP(), rCase.mLoadedHP);
 
-        ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
-        rLevel = TextLevel::Fetch();
+        rLevel = LoadFromTheTitle();
         ASSERT_NE(rLevel, nullptr);
-        Ticks(2);
         EXPECT_EQ(rLevel->GetPlayerHP(), rCase.mLoadedHP);
         EXPECT_EQ(rLevel->GetPlayerHPMax(), 20);
         // The next card fight starts on what was loaded.
@@ -358,28 +339,12 @@ TEST_F(SampleTextScreens, AFightsEndIsInTheSaveAtOnce)
         ASSERT_TRUE(Run("gzTextVar.iHP = 9 gzTextVar.iPotions = 1 "
                         "TL_SetProperty('Set Player Stats', 9, 20, 5, 3, 'Root/Images/TxtAdv/Portraits/Wanderer')"));
         Type("n");
-        Type(rCase.mFight);
-        BeginFight();
-        if (std::string(rCase.mFight) == "cards") {
-            WordCombat* rCards = rLevel->GetWordCombatHandler();
-            ASSERT_NE(rCards, nullptr);
-            rCards->SetPlayerProperties(rCase.mHPLeft, 20, 0);
-            if (rCase.mWon) rCards->GetEnemies()->ClearList();
-        } else {
-            TypingCombat* rTyping = rLevel->GetTypingCombatHandler();
-            ASSERT_NE(rTyping, nullptr);
-            rTyping->SetPlayerStats(rCase.mHPLeft, 20, 5, 3, 7, nullptr);
-            if (rCase.mWon) rTyping->GetEnemies()->ClearList();
-        }
-        for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
-        ASSERT_FALSE(rLevel->IsCombatActive());
+        ASSERT_NO_FATAL_FAILURE(PlayAFightOut(rCase.mFight, rCase.mWon, rCase.mHPLeft, 0));
         Tick();
         ASSERT_EQ(rLevel->GetPlayerHP(), rCase.mLoadedHP);
 
-        ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
-        rLevel = TextLevel::Fetch();
+        rLevel = LoadFromTheTitle();
         ASSERT_NE(rLevel, nullptr);
-        Ticks(2);
         EXPECT_EQ(rLevel->GetPlayerHP(), rCase.mLoadedHP);
         // The card fight was won with its potion drunk.
         if (rCase.mWon && std::string(rCase.mFight) == "cards") {

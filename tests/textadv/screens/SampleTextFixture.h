@@ -19,22 +19,28 @@
 #include "textadv/level/TextLevel.h"
 #include "textadv/level/TextLevelFixture.h"
 #include "textadv/level/TextPack.h"
+#include "textadv/combat/TypingCombat.h"
 #include "textadv/screens/HRTMenuPack.h"
 #include "textadv/screens/HollowRegentTitle.h"
 #include "textadv/screens/TextLevOptions.h"
 #include "textadv/wordcards/DeckEditor.h"
+#include "textadv/wordcards/WordCombat.h"
 #include "world/tilemaps/TileLayer.h"
 
 #include <boost/filesystem.hpp>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace ktest {
 
@@ -105,6 +111,17 @@ protected:
     {
         for (int i = 0; i < pCount; i++) Tick();
     }
+    // Starts the sample straight from its launcher and lets its opening page go by.
+    TextLevel* Launch()
+    {
+        EXPECT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+        TextLevel* rLevel = TextLevel::Fetch();
+        Tick();
+        Key(SDL_SCANCODE_X);
+        Tick();
+        Tick();
+        return rLevel;
+    }
     // Typed as the player types it, Return at the end.
     void Type(const std::string& pText)
     {
@@ -128,6 +145,69 @@ protected:
             Key(SDL_SCANCODE_X);
             Ticks(3);
         }
+    }
+    // Types a card fight's command ("cards", or "quick cards" for active time) and lets its
+    // lesson go by: the fight, open, or null with the reason as a failure.
+    WordCombat* EnterCardFight(const std::string& pCommand = "cards")
+    {
+        Type(pCommand);
+        BeginFight();
+        TextLevel* rLevel = TextLevel::Fetch();
+        WordCombat* rCombat = rLevel && rLevel->IsCombatActive() ? rLevel->GetWordCombatHandler() : nullptr;
+        if (!rCombat) ADD_FAILURE() << "\"" << pCommand << "\" opens no card fight";
+        return rCombat;
+    }
+    // A fight ("fight" for the typing duel, "cards" for the card fight) begun and played
+    // out at once: won or lost with pHPLeft hit points and, in the card fight, pPotionsLeft
+    // potions, and ticked until it has closed.
+    void PlayAFightOut(const std::string& pFight, bool pWon, int pHPLeft, int pPotionsLeft)
+    {
+        TextLevel* rLevel = TextLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        Type(pFight);
+        BeginFight();
+        if (pFight == "cards") {
+            WordCombat* rCards = rLevel->GetWordCombatHandler();
+            ASSERT_NE(rCards, nullptr);
+            rCards->SetPlayerProperties(pHPLeft, 20, pPotionsLeft);
+            if (pWon) rCards->GetEnemies()->ClearList();
+        } else {
+            TypingCombat* rTyping = rLevel->GetTypingCombatHandler();
+            ASSERT_NE(rTyping, nullptr);
+            rTyping->SetPlayerStats(pHPLeft, 20, 5, 3, 7, nullptr);
+            if (pWon) rTyping->GetEnemies()->ClearList();
+        }
+        ASSERT_TRUE(rLevel->IsCombatActive());
+        for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
+        ASSERT_FALSE(rLevel->IsCombatActive());
+    }
+    // The game loaded from the title's Load Game: the level it opens, or null.
+    TextLevel* LoadFromTheTitle()
+    {
+        EXPECT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
+        TextLevel* rLevel = TextLevel::Fetch();
+        if (rLevel) Ticks(2);
+        return rLevel;
+    }
+    // The bright letters of a fight's closing word in its band (rows 150 to 420, columns
+    // pLft to 1000), counted once a tick until the fight closes.
+    template <class Fight> std::vector<int> ClosingWordPerTick(Fight* pFight, int pLft)
+    {
+        ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+        std::vector<int> tBright;
+        for (int t = 0; t < 400 && pFight->GetCombatResolution() == 0; t++) {
+            tFrame.Redraw();
+            int tCount = 0;
+            for (int y = 150; y < 420; y++) {
+                for (int x = pLft; x < 1000; x++) {
+                    const ktest::RGB p = tFrame.At(x, y);
+                    tCount += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
+                }
+            }
+            tBright.push_back(tCount);
+            Tick();
+        }
+        return tBright;
     }
     // Lets the first pages of a lesson of several go by, one key each.
     void TurnPages(int pCount)
@@ -187,16 +267,24 @@ protected:
         Click();
         Tick();
     }
-    // Starts the sample straight from its launcher and lets its opening page go by.
-    TextLevel* Launch()
+
+    // The card fight ("cards", or "quick cards" for active time) opened from a fresh game,
+    // its pictures and fonts found and, after pSettle ticks, its opening hand dealt; null,
+    // with the reason as a failure, when it did not open.
+    WordCombat* OpenTheCardFight(const std::string& pCommand = "cards", int pSettle = 80)
     {
-        EXPECT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-        TextLevel* rLevel = TextLevel::Fetch();
-        Tick();
-        Key(SDL_SCANCODE_X);
-        Tick();
-        Tick();
-        return rLevel;
+        if (!Launch()) {
+            ADD_FAILURE() << "the text level did not start";
+            return nullptr;
+        }
+        WordCombat* rCombat = EnterCardFight(pCommand);
+        if (!rCombat) return nullptr;
+        if (!rCombat->AreResourcesReady()) {
+            ADD_FAILURE() << "the card fight opened without its pictures and fonts";
+            return nullptr;
+        }
+        Ticks(pSettle);
+        return rCombat;
     }
 
     // Launches the sample and types "deck": the deck editor, open, or null with the failure
@@ -240,6 +328,43 @@ inline int LettersOnButton(ktest::PieceReader& rReader, const TwoDimensionReal& 
         tInLetter = tInk;
     }
     return tLetters;
+}
+
+
+// A closing word's bright letters, a count a tick (ClosingWordPerTick): spelled out,
+// the word stands whole and at full strength for a good second and a half, then fades
+// out before the fight closes.
+inline void ExpectStandsWholeThenFades(const std::vector<int>& pBright, const std::string& pWord)
+{
+    ASSERT_FALSE(pBright.empty());
+    const int tPeak = *std::max_element(pBright.begin(), pBright.end());
+    ASSERT_GT(tPeak - pBright.front(), 2000) << "no " << pWord << " drawn";
+    const auto tWhole = std::count_if(pBright.begin(), pBright.end(), [tPeak](int pCount) { return pCount >= tPeak * 97 / 100; });
+    EXPECT_GE(tWhole, 90) << "the whole " << pWord << " stands at full strength for only " << tWhole << " ticks";
+    EXPECT_LT(pBright.back(), tPeak / 2) << "the " << pWord << " does not fade before the fight closes";
+}
+
+// A closing word drawn in solid strokes over the box from pLft, pTop to pRgt, pBot
+// (less the points pSkip names): its letters' soft edge is a pixel wide, with no grey
+// stripes beside or through the strokes as in a small face scaled up.
+inline void ExpectSolidStrokes(const std::string& pWord, int pLft, int pTop, int pRgt, int pBot,
+                               const std::function<bool(int, int)>& pSkip = nullptr)
+{
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    int tWhite = 0;
+    int tGrey = 0;
+    for (int y = pTop; y < pBot; y++) {
+        for (int x = pLft; x < pRgt; x++) {
+            if (pSkip && pSkip(x, y)) continue;
+            const ktest::RGB p = tFrame.At(x, y);
+            const int tLeast = std::min({ p.r, p.g, p.b });
+            if (std::max({ p.r, p.g, p.b }) - tLeast > 12) continue;
+            tWhite += tLeast >= 235 ? 1 : 0;
+            tGrey += tLeast >= 60 && tLeast < 200 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(tWhite, 3000) << pWord << " is not drawn";
+    EXPECT_LT(tGrey * 100, tWhite * 25) << tGrey << " grey pixels beside " << tWhite << " white in the strokes";
 }
 
 

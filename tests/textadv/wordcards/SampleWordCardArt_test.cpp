@@ -23,19 +23,6 @@ protected:
     // The sample's own faces: the fight opens only with its fonts.
     void RegisterLevelFonts() override { RegisterSampleLevelFonts(); }
 
-    // The card fight opened from a fresh game, which loads the fight's pictures.
-    WordCombat* OpenTheCardFight()
-    {
-        TextLevel* rLevel = Launch();
-        if (!rLevel) return nullptr;
-        Type("cards");
-        BeginFight();
-        WordCombat* rCombat = rLevel->GetWordCombatHandler();
-        if (!rCombat || !rCombat->AreResourcesReady()) return nullptr;
-        Ticks(80);
-        return rCombat;
-    }
-
     // The sample's images side by side at their true size on black, 100 pixels apart.
     ktest::PieceReader DrawOnBlack(const std::vector<BirchBitmap*>& pImages)
     {

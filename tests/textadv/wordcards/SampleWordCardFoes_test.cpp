@@ -17,14 +17,9 @@ TEST_F(SampleTextScreens, TheWordCardFightShowsTheTwoWispsItAnnounces)
     // The fight's script makes its font aliases from these faces.
     mLibrary->RegisterFont("Sans 16", new BirchFont(), "None");
     mLibrary->RegisterFont("Sans 24", new BirchFont(), "None");
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    Type("cards");
-    BeginFight();
-    ASSERT_TRUE(rLevel->IsCombatActive());
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    // Read as soon as its lesson has gone by.
+    WordCombat* rCombat = OpenTheCardFight("cards", 0);
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
     ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
     const char* const cxImages[2] = { "Root/Images/TxtAdv/Enemies/WispEmber", "Root/Images/TxtAdv/Enemies/WispMist" };
     for (int i = 0; i < 2; i++) {

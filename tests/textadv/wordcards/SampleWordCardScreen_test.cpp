@@ -24,6 +24,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,27 +44,6 @@ protected:
             if (rLine->mText) tLog += std::string(rLine->mText) + " ";
         }
         return tLog;
-    }
-
-    // The card fight ("cards", or "quick cards" for active time) opened from a fresh game,
-    // its pictures and fonts found and its opening hand dealt; null, with the reason as a
-    // failure, when it did not open.
-    WordCombat* OpenTheCardFight(const std::string& pCommand = "cards")
-    {
-        TextLevel* rLevel = Launch();
-        if (!rLevel) {
-            ADD_FAILURE() << "the text level did not start";
-            return nullptr;
-        }
-        Type(pCommand);
-        BeginFight();
-        WordCombat* rCombat = rLevel->GetWordCombatHandler();
-        if (!rCombat || !rCombat->AreResourcesReady()) {
-            ADD_FAILURE() << "the card fight did not open with its resources";
-            return nullptr;
-        }
-        Ticks(80);
-        return rCombat;
     }
 
     // The light letters over the fight in a band above a point.
@@ -229,6 +209,100 @@ protected:
         ASSERT_NE(pCombat->GetSentenceCard(5), nullptr);
         ClickAct();
     }
+
+    // Clicks Draw, up to pClicks times, until the hand holds its nine cards.
+    void DrawToAFullHand(WordCombat* pCombat, int pClicks = 4)
+    {
+        const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+        for (int i = 0; i < pClicks && pCombat->GetHand()->GetListSize() < 9; i++) {
+            ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+            Ticks(40);
+        }
+        ASSERT_EQ(pCombat->GetHand()->GetListSize(), 9);
+    }
+    // A click on the ace card, which sends it to the sentence.
+    void ClickTheAce(WordCombat* pCombat)
+    {
+        ASSERT_NE(pCombat->GetAceCard(), nullptr);
+        const TwoDimensionReal tAce = pCombat->GetAceCard()->GetDimensions();
+        ClickAt(tAce.mXCenter, tAce.mYCenter);
+    }
+    // The ace and a strike acted on, and a second gone by: the ace recharging.
+    void ActTheAceWithAStrike(WordCombat* pCombat)
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickTheAce(pCombat));
+        ASSERT_TRUE(PlaceCard(pCombat, IsStrike)) << "strike";
+        ClickAct();
+        Ticks(60);
+    }
+    // The mist wisp leaves, and the ember wisp, on its last point, falls to the sentence
+    // of water and earth.
+    void ActTheEmbersLastBlow(WordCombat* pCombat)
+    {
+        ASSERT_EQ(pCombat->GetEnemies()->GetListSize(), 2);
+        pCombat->GetEnemies()->DeleteTail();
+        static_cast<CombatEnemyPack*>(pCombat->GetEnemies()->GetHead())->mHP = 1;
+        ActWaterAndEarth(pCombat);
+    }
+
+    // Whether there is light within two pixels of a point of the frame a reader holds.
+    static bool LightNear(ktest::PieceReader& pReader, int pX, int pY)
+    {
+        for (int y = pY - 2; y <= pY + 2; y++) {
+            for (int x = pX - 2; x <= pX + 2; x++) {
+                const ktest::RGB p = pReader.At(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200) return true;
+            }
+        }
+        return false;
+    }
+    // A pie's round as the fight draws it now: its light rim near each of the points
+    // given, and the dark track, not light, at the point inside where the pie has not come.
+    static void ExpectARimmedRound(const std::vector<std::pair<int, int>>& pRim, std::pair<int, int> pTrack)
+    {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        for (const auto& rPoint : pRim) {
+            EXPECT_TRUE(LightNear(tReader, rPoint.first, rPoint.second)) << "no rim at " << rPoint.first << ", " << rPoint.second;
+        }
+        EXPECT_FALSE(LightNear(tReader, pTrack.first, pTrack.second)) << "light on the track at " << pTrack.first << ", " << pTrack.second;
+    }
+
+    // The light the fight draws now in the canvas' box from pLft, pTop to pRgt, pBot: the
+    // sum of the least channel over its pixels that are not dark, which a shift of part
+    // of a pixel leaves much as it was.
+    static int LightIn(int pLft, int pTop, int pRgt, int pBot)
+    {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tLight = 0;
+        for (int y = pTop; y < pBot; y++) {
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tLight += std::min({ p.r, p.g, p.b }) > 60 ? std::min({ p.r, p.g, p.b }) : 0;
+            }
+        }
+        return tLight;
+    }
+    // The ember wisp's light blow lands again and again, for up to pTicks ticks, until one
+    // shakes the fight as pShaken asks: true then, with the fight shaken so.
+    bool ShakeUntil(WordCombat* pCombat, int pTicks, const std::function<bool(const WordCombat*)>& pShaken)
+    {
+        CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(pCombat->GetEnemies()->GetHead());
+        for (int t = 0; t < pTicks; t++) {
+            if (pCombat->GetShakeTimer() <= 1) {
+                rEmber->mChosenAttack = 0;
+                rEmber->mWindUpLeft = 0;
+                rEmber->mStrikeTick = rEmber->mStrikeLength - 1;
+            }
+            Tick();
+            if (pShaken(pCombat)) return true;
+        }
+        return false;
+    }
+    // Shaken far to the right and hardly up or down.
+    static bool ShakenFarRight(const WordCombat* pCombat)
+    {
+        return pCombat->GetShakeX() >= 13.0f && std::fabs(pCombat->GetShakeY()) <= 2.0f;
+    }
 };
 
 // A guard of two elemental words: the Act button's number, the breakdown's total and
@@ -366,15 +440,8 @@ TEST_F(SampleWordCardScreen, ThePanesHeartsCarryTheirOwnersHitPoints)
 // above the button, the button's red box and white frame wholly below the line.
 TEST_F(SampleWordCardScreen, TheActButtonAndItsDamageStandClearOfThePaneRim)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    Type("cards");
-    BeginFight();
-    ASSERT_TRUE(rLevel->IsCombatActive());
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
-    Ticks(80);
     ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
     ASSERT_NE(rCombat->GetSentenceCard(5), nullptr);
     Ticks(30);
@@ -521,10 +588,7 @@ TEST_F(SampleWordCardScreen, HitPointsStandClearOfTheirBarsAndTheLogIsNotUnderTh
     ASSERT_NE(rLevel, nullptr);
     // Lines enough to fill the log's pane behind the hand.
     for (int i = 0; i < 4; i++) Type("look");
-    Type("cards");
-    BeginFight();
-    ASSERT_TRUE(rLevel->IsCombatActive());
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = EnterCardFight();
     ASSERT_NE(rCombat, nullptr);
     ASSERT_TRUE(rCombat->AreResourcesReady());
     Ticks(80);
@@ -862,21 +926,8 @@ TEST_F(SampleWordCardScreen, TheShufflePieFillsARimmedRound)
     ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
     Ticks(3);
     ASSERT_TRUE(rCombat->IsShuffling());
-    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-    const auto tLightNear = [&tReader](int pX, int pY) {
-        for (int y = pY - 2; y <= pY + 2; y++) {
-            for (int x = pX - 2; x <= pX + 2; x++) {
-                const ktest::RGB p = tReader.At(x, y);
-                if (p.r > 200 && p.g > 200 && p.b > 200) return true;
-            }
-        }
-        return false;
-    };
     // The rim (centre 683, 593, radius 64) at the top, left and upper left.
-    const int cxRim[][2] = { { 683, 530 }, { 620, 593 }, { 638, 548 } };
-    for (const auto& rPoint : cxRim) EXPECT_TRUE(tLightNear(rPoint[0], rPoint[1])) << rPoint[0] << ", " << rPoint[1];
-    // Inside, where the pie has not come: the dark track, not light.
-    EXPECT_FALSE(tLightNear(660, 570));
+    ExpectARimmedRound({ { 683, 530 }, { 620, 593 }, { 638, 548 } }, { 660, 570 });
 }
 
 // Every card of the opening hand wears its whole face over its box with its word on it,
@@ -961,12 +1012,7 @@ TEST_F(SampleWordCardScreen, EveryPlaceOfAFullHandStandsOnTheLine)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
-    for (int i = 0; i < 4 && rCombat->GetHand()->GetListSize() < 9; i++) {
-        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
-        Ticks(40);
-    }
-    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ASSERT_NO_FATAL_FAILURE(DrawToAFullHand(rCombat));
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
     // The line: a light grey band a few pixels high just above the hand's cards.
     const auto OnLine = [&tReader](int pX) {
@@ -1065,11 +1111,7 @@ TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhyInTheFreeBand)
     ASSERT_NO_FATAL_FAILURE(tCheckNotice("No free place in the sentence for this card."));
 
     const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
-    for (int i = 0; i < 6 && rCombat->GetHand()->GetListSize() < 9; i++) {
-        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
-        Ticks(40);
-    }
-    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ASSERT_NO_FATAL_FAILURE(DrawToAFullHand(rCombat, 6));
     Ticks(130);
     ClickAt(rDraw.mXCenter, rDraw.mYCenter);
     Ticks(20);
@@ -1157,12 +1199,7 @@ TEST_F(SampleWordCardScreen, TheAcesPieSaysItIsRecharging)
         return static_cast<int>(std::count(pInk.begin(), pInk.end(), true));
     };
     ASSERT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
-    ASSERT_NE(rCombat->GetAceCard(), nullptr);
-    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
-    ClickAt(tAce.mXCenter, tAce.mYCenter);
-    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
-    ClickAct();
-    Ticks(60);
+    ASSERT_NO_FATAL_FAILURE(ActTheAceWithAStrike(rCombat));
     ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
     const std::vector<bool> tShown = tLabelInk();
 
@@ -1194,9 +1231,7 @@ TEST_F(SampleWordCardScreen, TheAcesEmptyRoundSaysTheAceIsInPlay)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_NE(rCombat->GetAceCard(), nullptr);
-    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
-    ClickAt(tAce.mXCenter, tAce.mYCenter);
+    ASSERT_NO_FATAL_FAILURE(ClickTheAce(rCombat));
     Ticks(40);
     ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged) << "the ace did not go into the sentence";
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
@@ -1311,29 +1346,11 @@ TEST_F(SampleWordCardScreen, TheAcesPieFillsARimmedRound)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_NE(rCombat->GetAceCard(), nullptr);
-    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
-    ClickAt(tAce.mXCenter, tAce.mYCenter);
-    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
-    ClickAct();
-    Ticks(60);
+    ASSERT_NO_FATAL_FAILURE(ActTheAceWithAStrike(rCombat));
     // Less than a quarter charged: the pie covers only the lower right of the round.
     ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged / 4);
-    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-    const auto tLightNear = [&tReader](int pX, int pY) {
-        for (int y = pY - 2; y <= pY + 2; y++) {
-            for (int x = pX - 2; x <= pX + 2; x++) {
-                const ktest::RGB p = tReader.At(x, y);
-                if (p.r > 200 && p.g > 200 && p.b > 200) return true;
-            }
-        }
-        return false;
-    };
     // The rim (centre 95, 718, radius 32) at the top, left and upper left.
-    const int cxRim[][2] = { { 95, 687 }, { 64, 718 }, { 73, 696 } };
-    for (const auto& rPoint : cxRim) EXPECT_TRUE(tLightNear(rPoint[0], rPoint[1])) << rPoint[0] << ", " << rPoint[1];
-    // Inside, where the pie has not come: the dark track, not light.
-    EXPECT_FALSE(tLightNear(85, 705));
+    ExpectARimmedRound({ { 95, 687 }, { 64, 718 }, { 73, 696 } }, { 85, 705 });
 }
 
 // While the deck shuffles, the word "Shuffling!" stands whole above the growing white
@@ -1478,12 +1495,7 @@ TEST_F(SampleWordCardScreen, TheDrawPileStandsWholeOnTheCanvas)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
-    for (int i = 0; i < 4 && rCombat->GetHand()->GetListSize() < 9; i++) {
-        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
-        Ticks(40);
-    }
-    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ASSERT_NO_FATAL_FAILURE(DrawToAFullHand(rCombat));
     ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 5);
     float tFramesFoot = 0.0f;
     for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
@@ -1823,11 +1835,7 @@ TEST_F(SampleWordCardScreen, AFullHandSaysSoWhereDrawStoodAndThePileLiesFaceDown
         }
         return tLight;
     };
-    for (int i = 0; i < 4 && rCombat->GetHand()->GetListSize() < 9; i++) {
-        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
-        Ticks(40);
-    }
-    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ASSERT_NO_FATAL_FAILURE(DrawToAFullHand(rCombat));
     ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 5);
     EXPECT_GT(tLightInDraw(), 40) << "the Draw button's place says nothing";
 
@@ -2239,11 +2247,7 @@ TEST_F(SampleWordCardScreen, TheLastBlowsTallyStandsWholeBesideTheClosingWord)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    // The mist wisp leaves, and the ember wisp falls to the next blow.
-    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
-    rCombat->GetEnemies()->DeleteTail();
-    static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mHP = 1;
-    ActWaterAndEarth(rCombat);
+    ASSERT_NO_FATAL_FAILURE(ActTheEmbersLastBlow(rCombat));
     const int tLines = rCombat->GetBreakdown()->GetListSize();
     ASSERT_GE(tLines, 6);
     const SentencePack* rTotal = static_cast<const SentencePack*>(rCombat->GetBreakdown()->GetTail());
@@ -2290,29 +2294,7 @@ TEST_F(SampleWordCardScreen, TheClosingWordStandsWholeForAReadableTimeBeforeTheF
         Tick();
         ASSERT_EQ(rCombat->GetPhase(), tWon ? 2 : 3);
 
-        // The bright letters in the word's band, one count per tick until the fight closes.
-        ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
-        std::vector<int> tBright;
-        for (int t = 0; t < 400 && rCombat->GetCombatResolution() == 0; t++) {
-            tFrame.Redraw();
-            int tCount = 0;
-            for (int y = 150; y < 420; y++) {
-                for (int x = 300; x < 1000; x++) {
-                    const ktest::RGB p = tFrame.At(x, y);
-                    tCount += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
-                }
-            }
-            tBright.push_back(tCount);
-            Tick();
-        }
-        ASSERT_FALSE(tBright.empty());
-        const int tPeak = *std::max_element(tBright.begin(), tBright.end());
-        ASSERT_GT(tPeak - tBright.front(), 2000) << "no word drawn";
-        const auto tWhole =
-            std::count_if(tBright.begin(), tBright.end(), [tPeak](int pCount) { return pCount >= tPeak * 97 / 100; });
-        EXPECT_GE(tWhole, 90) << "the whole word stands at full strength for only " << tWhole << " ticks";
-        // It then fades out before the fight closes.
-        EXPECT_LT(tBright.back(), tPeak / 2);
+        ktest::ExpectStandsWholeThenFades(ClosingWordPerTick(rCombat, 300), "word");
     }
 }
 
@@ -2323,10 +2305,7 @@ TEST_F(SampleWordCardScreen, NoNoticeOfATurnFloatsOverTheClosingWord)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
-    rCombat->GetEnemies()->DeleteTail();
-    static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mHP = 1;
-    ActWaterAndEarth(rCombat);
+    ASSERT_NO_FATAL_FAILURE(ActTheEmbersLastBlow(rCombat));
     int tNotices = 0;
     for (int t = 0; t < 400 && rCombat->GetPhase() != 2; t++) {
         tNotices = rCombat->GetIndicators()->GetListSize();
@@ -2635,23 +2614,10 @@ TEST_F(SampleWordCardScreen, TheShakeKeepsTheAcesCornerOnTheCanvas)
     const int tStill = tDrawn();
     ASSERT_GT(tStill, 1000);
 
-    // The ember wisp's light blow lands again and again until one shakes the fight far
-    // down.
-    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
-    bool tDown = false;
-    for (int t = 0; t < 300 && !tDown; t++) {
-        if (rCombat->GetShakeTimer() <= 1) {
-            rEmber->mChosenAttack = 0;
-            rEmber->mWindUpLeft = 0;
-            rEmber->mStrikeTick = rEmber->mStrikeLength - 1;
-        }
-        Tick();
-        if (rCombat->GetShakeY() < 12.0f) continue;
-        SCOPED_TRACE("shaken down " + std::to_string(rCombat->GetShakeY()));
-        tDown = true;
-        EXPECT_GE(tDrawn(), tStill * 98 / 100) << "the ace's corner is cut by the canvas' foot";
-    }
-    EXPECT_TRUE(tDown) << "no blow shook the fight far down";
+    ASSERT_TRUE(ShakeUntil(rCombat, 300, [](const WordCombat* pShaken) { return pShaken->GetShakeY() >= 12.0f; }))
+        << "no blow shook the fight far down";
+    SCOPED_TRACE("shaken down " + std::to_string(rCombat->GetShakeY()));
+    EXPECT_GE(tDrawn(), tStill * 98 / 100) << "the ace's corner is cut by the canvas' foot";
 }
 
 // Two fire words in an attack, turn by turn: the notice over the fight names the fire's
@@ -2850,43 +2816,19 @@ TEST_F(SampleWordCardScreen, TheFreeDrawsLineStaysOnTheCanvasAtAnyShake)
     Ticks(60);
     ASSERT_GT(rCombat->GetFreeDraws(), 0);
 
-    // The light of the line's rows in the canvas' last column, and in all its rows: the
-    // sum over its pixels, which a shift of part of a pixel leaves much as it was.
+    // The light of the line's rows in the canvas' last column, and in all its rows.
     const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
-    const auto tInk = [&rDraw](int pLft, int pRgt) {
-        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        int tLight = 0;
-        for (int y = static_cast<int>(rDraw.mTop) - 45; y < static_cast<int>(rDraw.mTop) - 3; y++) {
-            for (int x = pLft; x < pRgt; x++) {
-                const ktest::RGB p = tReader.At(x, y);
-                tLight += std::min({ p.r, p.g, p.b }) > 60 ? std::min({ p.r, p.g, p.b }) : 0;
-            }
-        }
-        return tLight;
-    };
+    const int tTop = static_cast<int>(rDraw.mTop) - 45;
+    const int tBot = static_cast<int>(rDraw.mTop) - 3;
     ASSERT_EQ(rCombat->GetShakeTimer(), 0);
-    const int tStill = tInk(1210, 1366);
+    const int tStill = LightIn(1210, tTop, 1366, tBot);
     ASSERT_GT(tStill, 100 * 255) << "no free draws line";
 
-    // The ember wisp's light blow lands again and again until one shakes the fight far
-    // to the right.
-    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
-    bool tRight = false;
-    for (int t = 0; t < 600 && !tRight; t++) {
-        if (rCombat->GetShakeTimer() <= 1) {
-            rEmber->mChosenAttack = 0;
-            rEmber->mWindUpLeft = 0;
-            rEmber->mStrikeTick = rEmber->mStrikeLength - 1;
-        }
-        Tick();
-        // Shaken hardly up or down, so the line's rows keep out the button's frame.
-        if (rCombat->GetShakeX() < 13.0f || std::fabs(rCombat->GetShakeY()) > 2.0f) continue;
-        SCOPED_TRACE("shaken right " + std::to_string(rCombat->GetShakeX()));
-        tRight = true;
-        EXPECT_EQ(tInk(1365, 1366), 0) << "the line's last letter runs into the canvas' edge";
-        EXPECT_GE(tInk(1210, 1366), tStill * 98 / 100) << "the line is cut by the canvas' edge";
-    }
-    EXPECT_TRUE(tRight) << "no blow shook the fight far to the right";
+    // Shaken hardly up or down, so the line's rows keep out the button's frame.
+    ASSERT_TRUE(ShakeUntil(rCombat, 600, ShakenFarRight)) << "no blow shook the fight far to the right";
+    SCOPED_TRACE("shaken right " + std::to_string(rCombat->GetShakeX()));
+    EXPECT_EQ(LightIn(1365, tTop, 1366, tBot), 0) << "the line's last letter runs into the canvas' edge";
+    EXPECT_GE(LightIn(1210, tTop, 1366, tBot), tStill * 98 / 100) << "the line is cut by the canvas' edge";
 }
 
 // The marks round a shield take the colours of their element's cards: each mark's colour
@@ -3033,39 +2975,18 @@ TEST_F(SampleWordCardScreen, TheDrawAndShuffleButtonsStayWholeAtAnyShake)
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
     ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 0);
-    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
-    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
-    const auto tInk = [&rDraw, &rShuffle](int pLft) {
-        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        int tLight = 0;
-        for (int y = static_cast<int>(rDraw.mTop) - 2; y < static_cast<int>(rShuffle.mBot) + 2; y++) {
-            for (int x = pLft; x < 1366; x++) {
-                const ktest::RGB p = tReader.At(x, y);
-                tLight += std::min({ p.r, p.g, p.b }) > 60 ? std::min({ p.r, p.g, p.b }) : 0;
-            }
-        }
-        return tLight;
-    };
+    // The rows of both buttons, from just left of them and in the canvas' last column.
+    const int tLft = static_cast<int>(WordCombat::GetDrawButton().mLft) - 4;
+    const int tTop = static_cast<int>(WordCombat::GetDrawButton().mTop) - 2;
+    const int tBot = static_cast<int>(WordCombat::GetShuffleButton().mBot) + 2;
     ASSERT_EQ(rCombat->GetShakeTimer(), 0);
-    const int tStill = tInk(static_cast<int>(rDraw.mLft) - 4);
+    const int tStill = LightIn(tLft, tTop, 1366, tBot);
     ASSERT_GT(tStill, 100 * 255) << "no buttons drawn";
 
-    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
-    bool tRight = false;
-    for (int t = 0; t < 600 && !tRight; t++) {
-        if (rCombat->GetShakeTimer() <= 1) {
-            rEmber->mChosenAttack = 0;
-            rEmber->mWindUpLeft = 0;
-            rEmber->mStrikeTick = rEmber->mStrikeLength - 1;
-        }
-        Tick();
-        if (rCombat->GetShakeX() < 13.0f || std::fabs(rCombat->GetShakeY()) > 2.0f) continue;
-        SCOPED_TRACE("shaken right " + std::to_string(rCombat->GetShakeX()));
-        tRight = true;
-        EXPECT_EQ(tInk(1365), 0) << "the buttons run into the canvas' edge";
-        EXPECT_GE(tInk(static_cast<int>(rDraw.mLft) - 4), tStill * 98 / 100) << "the buttons are cut by the canvas' edge";
-    }
-    EXPECT_TRUE(tRight) << "no blow shook the fight far to the right";
+    ASSERT_TRUE(ShakeUntil(rCombat, 600, ShakenFarRight)) << "no blow shook the fight far to the right";
+    SCOPED_TRACE("shaken right " + std::to_string(rCombat->GetShakeX()));
+    EXPECT_EQ(LightIn(1365, tTop, 1366, tBot), 0) << "the buttons run into the canvas' edge";
+    EXPECT_GE(LightIn(tLft, tTop, 1366, tBot), tStill * 98 / 100) << "the buttons are cut by the canvas' edge";
 }
 
 // "DEFEAT!" is drawn in solid strokes: its letters' soft edge is a pixel wide, with no
@@ -3078,21 +2999,8 @@ TEST_F(SampleWordCardScreen, TheClosingWordIsDrawnInSolidStrokes)
     ClickAt(rSurrender.mXCenter, rSurrender.mYCenter);
     for (int i = 0; i < 200 && rCombat->GetPhaseTicks() < 60; i++) Tick();
     ASSERT_EQ(rCombat->GetPhase(), WordCombat::cxPhaseDefeat);
-    // Over the word's band, left of the wisps: white stroke pixels, and grey ones.
-    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-    int tWhite = 0;
-    int tGrey = 0;
-    for (int y = 180; y < 340; y++) {
-        for (int x = 300; x < 800; x++) {
-            const ktest::RGB p = tReader.At(x, y);
-            const int tLeast = std::min({ p.r, p.g, p.b });
-            if (std::max({ p.r, p.g, p.b }) - tLeast > 12) continue;
-            tWhite += tLeast >= 235 ? 1 : 0;
-            tGrey += tLeast >= 60 && tLeast < 200 ? 1 : 0;
-        }
-    }
-    ASSERT_GT(tWhite, 3000) << "DEFEAT! is not drawn";
-    EXPECT_LT(tGrey * 100, tWhite * 25) << tGrey << " grey pixels beside " << tWhite << " white in the strokes";
+    // Over the word's band, left of the wisps.
+    ktest::ExpectSolidStrokes("DEFEAT!", 300, 180, 800, 340);
 }
 
 } // namespace

@@ -31,19 +31,6 @@ protected:
         mLibrary->RegisterFont("Sans 16", new BirchFont(), "None");
         mLibrary->RegisterFont("Sans 24", new BirchFont(), "None");
     }
-    // The text adventure launched from its script with the opening page passed: its
-    // level, or null when the launch failed.
-    TextLevel* LaunchPastTheOpening()
-    {
-        if (!Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')")) return nullptr;
-        TextLevel* rLevel = TextLevel::Fetch();
-        if (!rLevel) return nullptr;
-        Tick();
-        Key(SDL_SCANCODE_X);
-        Tick();
-        Tick();
-        return rLevel;
-    }
     int CountCards(const WordCombat* pCombat, int pKind, uint8_t pElements) const
     {
         int tCount = 0;
@@ -57,14 +44,11 @@ protected:
 
 TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
 {
-    TextLevel* rLevel = LaunchPastTheOpening();
+    TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
 
     // Won turn by turn: the victory script reads the outcome back.
-    Type("cards");
-    BeginFight();
-    ASSERT_TRUE(rLevel->IsCombatActive());
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = EnterCardFight();
     ASSERT_NE(rCombat, nullptr);
     EXPECT_TRUE(rCombat->IsTurnMode());
     EXPECT_TRUE(rCombat->AreResourcesReady());
@@ -121,7 +105,7 @@ TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
 // from the next fight.
 TEST_F(SampleWordCards, TheWinTellsTheHitPointsAndPotionsThePaneShows)
 {
-    TextLevel* rLevel = LaunchPastTheOpening();
+    TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     struct Case
     {
@@ -137,11 +121,8 @@ TEST_F(SampleWordCards, TheWinTellsTheHitPointsAndPotionsThePaneShows)
         { 1, 0, 6, 2, "The wisps scatter. You have 6 hit points and 2 potions left." },
     };
     for (const Case& rCase : cxCases) {
-        Type("cards");
-        BeginFight();
-        ASSERT_TRUE(rLevel->IsCombatActive()) << rCase.mLine;
-        WordCombat* rCombat = rLevel->GetWordCombatHandler();
-        ASSERT_NE(rCombat, nullptr);
+        WordCombat* rCombat = EnterCardFight();
+        ASSERT_NE(rCombat, nullptr) << rCase.mLine;
         // The fight starts from what the last one left.
         EXPECT_EQ(rCombat->GetPlayerHP(), rCase.mHPAtStart) << rCase.mLine;
         EXPECT_EQ(rCombat->GetPotions(), rCase.mPotionsAtStart) << rCase.mLine;
@@ -164,7 +145,7 @@ TEST_F(SampleWordCards, TheWinTellsTheHitPointsAndPotionsThePaneShows)
 // the room he stands in, never the meadow's grass away from it.
 TEST_F(SampleWordCards, EachFightTellsOfTheRoomItIsFoughtIn)
 {
-    TextLevel* rLevel = LaunchPastTheOpening();
+    TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     const auto tLogHas = [rLevel](const std::string& pLine) {
         for (int i = 0; const TextPack* rLine = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(i)); i++) {
@@ -219,12 +200,9 @@ TEST_F(SampleWordCards, EachFightTellsOfTheRoomItIsFoughtIn)
 // line counts its cards, and the fire and strike cards the panel raises.
 TEST_F(SampleWordCards, TheTallyAddsUpToTheTotalAndNamesTheDeckBonuses)
 {
-    TextLevel* rLevel = LaunchPastTheOpening();
+    TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
-    Type("cards");
-    BeginFight();
-    ASSERT_TRUE(rLevel->IsCombatActive());
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = EnterCardFight();
     ASSERT_NE(rCombat, nullptr);
 
     // The sentence "ember and rain and tide attack of wave", each card taken from wherever
