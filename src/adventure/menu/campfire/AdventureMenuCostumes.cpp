@@ -119,6 +119,33 @@ const char* WornLookOf(const BirchLinkedList* pEntries)
     return nullptr;
 }
 
+// The card of a costume grid under a canvas point, as the cards stand once fully in;
+// -1 when none is. Cards are drawn in grid order, a later one over an earlier: the last
+// under the point wins.
+int CardAt(const BirchLinkedList* pGrid, int pCards, const BirchBitmap* pFrame, float pX, float pY)
+{
+    if (!pGrid || !pFrame) return -1;
+    const float tWidth = static_cast<float>(pFrame->GetTrueWidth());
+    int tHit = -1;
+    int tSlot = 0;
+    for (BirchLinkedListEntry* rCell = pGrid->GetHeadEntry(); rCell && tSlot < pCards; rCell = rCell->rNext, tSlot++) {
+        const IconPlace tPlace = PlaceIcon(static_cast<const GridPackage*>(rCell->rData), 1.0f, tWidth);
+        const float tSide = tWidth * tPlace.mScale;
+        if (pX >= tPlace.mLeft && pX < tPlace.mLeft + tSide && pY >= tPlace.mTop && pY < tPlace.mTop + tSide) tHit = tSlot;
+    }
+    return tHit;
+}
+
+// A click on a card of a fully shown grid highlights it; on the highlighted card it
+// chooses it (true), as the activate key does.
+bool ClickOnCard(const BirchLinkedList* pGrid, int pCards, const BirchBitmap* pFrame, int pFade, int& rCursor)
+{
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (!adventure_menu::Clicked(tClickX, tClickY) || pFade < 10) return false;
+    const int tHit = CardAt(pGrid, pCards, pFrame, tClickX, tClickY);
+    return tHit >= 0 && adventure_menu::ClickHighlightsOrChooses(rCursor, tHit);
+}
+
 } // namespace
 
 // --- Registration ----------------------------------------------------------------
@@ -242,8 +269,11 @@ void AdventureMenu::UpdateCostumeMenu()
     }
 
     mCostumeHeadingCursor = adventure_menu::StepOnIconGrid(mCostumeHeadingGrid.get(), mCostumeHeadingCursor);
+    const bool tClickChooses =
+        ClickOnCard(mCostumeHeadingGrid.get(), mCostumeHeadings->GetListSize(),
+                    mImagesReady ? mRes.rCampfire[cxImgFrame] : nullptr, mCostumeHeadingFade, mCostumeHeadingCursor);
 
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         mStartedHidingThisTick = true;
         ActivateCostumeSubMenu(mCostumeHeadingCursor);
         PlaySound("Menu|ChangeHighlight");
@@ -265,8 +295,12 @@ void AdventureMenu::UpdateCostumeMenuSub()
     }
 
     mCostumeEntryCursor = adventure_menu::StepOnIconGrid(mCostumeEntryGrid.get(), mCostumeEntryCursor);
+    BirchLinkedList* rShown = GetCostumeEntries(mCostumeOpenHeading);
+    const bool tClickChooses = ClickOnCard(mCostumeEntryGrid.get(), rShown ? rShown->GetListSize() : 0,
+                                           mImagesReady ? mRes.rCampfire[cxImgFrame] : nullptr, mCostumeEntryFade,
+                                           mCostumeEntryCursor);
 
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         BirchLinkedList* rEntries = GetCostumeEntries(mCostumeOpenHeading);
         const CostumeEntryPack* rEntry =
             rEntries ? static_cast<const CostumeEntryPack*>(rEntries->GetElementBySlot(mCostumeEntryCursor)) : nullptr;
