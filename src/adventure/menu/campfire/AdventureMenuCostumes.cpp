@@ -240,6 +240,11 @@ void AdventureMenu::ActivateCostumeSubMenu(int pHeading)
     BirchLinkedList* rEntries = GetCostumeEntries(pHeading);
     if (!rEntries) return;
     adventure_menu::LayOutIconGrid(mCostumeEntryGrid.get(), 7, 3, 3, 1, rEntries->GetListSize());
+    // The looks open on the one worn, so that the player starts from what the character has on.
+    int tSlot = 0;
+    for (BirchLinkedListEntry* rEntry = rEntries->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+        if (static_cast<const CostumeEntryPack*>(rEntry->rData)->mIsWorn) mCostumeEntryCursor = tSlot;
+    }
     mIsCostumeEntryGridActive = true;
     mCostumeOpenHeading = pHeading;
 }
@@ -370,7 +375,7 @@ void AdventureMenu::RenderCostumeMenu()
             // The card's own texts are the script's (a name and a calling, say); the look
             // worn is named under the card, so that a player sees the choice took.
             const char* rWorn = WornLookOf(GetCostumeEntries(tHeadingSlot));
-            if (rWorn) {
+            if (rWorn && mRes.rFontCampfireMain) {
                 const std::string tWearing = std::string("Wearing: ") + rWorn;
                 mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 4.0f,
                                                  8, tPlace.mTextScale, tWearing.c_str());
@@ -408,10 +413,11 @@ void AdventureMenu::RenderCostumeMenuSub()
                 adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain,
                                                 CardOf(tPlace, tWidth, rPack->rImage, cxLookPictureShare), tLines, 1,
                                                 tPlace.mTextScale);
-                // The look being worn says so just under its card, clear of the ring.
+                // The look being worn says so just under its card, clear of the ring, at the
+                // font's own size: under the chosen card it stays clear of the card below too.
                 const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 4.0f;
-                if (rPack->mIsWorn) {
-                    mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, tPlace.mTextScale, "Worn");
+                if (rPack->mIsWorn && mRes.rFontCampfireMain) {
+                    mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, 1.0f, "Worn");
                 }
             }
         }

@@ -84,4 +84,22 @@ TEST_F(SampleCampfireCostumes, ClicksOpenACharactersLooksAndDressHim)
     ExpectNoTrouble(tPlay);
 }
 
+// On a new game Zev wears his own clothes: his looks open on "Own Clothes", marked worn.
+TEST_F(SampleCampfireCostumes, ANewGameOpensZevsLooksOnHisOwnClothesMarkedWorn)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_NO_FATAL_FAILURE(OpenTheCostumes(rMenu));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    EXPECT_EQ(WornLook(rMenu), "Own Clothes");
+    const BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
+    ASSERT_NE(rLooks, nullptr);
+    const char* rAt = rLooks->GetNameOfElementBySlot(rMenu->GetCostumeEntryCursor());
+    EXPECT_STREQ(rAt ? rAt : "", "Own Clothes") << "the looks do not open on the one worn";
+    ExpectNoTrouble(tPlay);
+}
+
 } // namespace
