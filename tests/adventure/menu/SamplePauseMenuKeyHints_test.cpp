@@ -88,9 +88,12 @@ const HintCase cxHintCases[] = {
     // new-file button.
     { "SaveGrid", true, { SDL_SCANCODE_DOWN }, 1, { "Arrows: choose    Return: save", "Backspace: back to the campfire" },
       { 8.0f, 76.0f, 460.0f, 176.0f } },
-    // The save note's keyboard, from the grid's "Create New Savefile": as the password's.
+    // The save note's keyboard, from the grid's "Create New Savefile": the save cards stand
+    // around its box, so the hint stands inside the box, under its space bar and left of its
+    // Done and Cancel buttons.
     { "SaveNote", true, { SDL_SCANCODE_DOWN }, 2,
-      { "Type the note, or click its keys", "Return: done    Escape: cancel    Backspace: undo" }, cxWholeCanvas },
+      { "Type the note, or click its keys", "Return: done    Escape: cancel    Backspace: undo" },
+      { 284.0f, 524.0f, 930.0f, 660.0f } },
     { "Costumes", true, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 1,
       { "Arrows: choose a character", "Return: choose    Backspace: leave" }, cxWholeCanvas },
     { "CostumeLooks", true, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 2,

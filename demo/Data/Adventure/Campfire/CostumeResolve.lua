@@ -31,6 +31,9 @@ AM_SetProperty("Register Costume Entry", "Zev", "Own Clothes" .. sLater, sZev, "
 if (VM_Exists(sUnlocked) and VM_GetVar(sUnlocked, "N") == 1) then
     AM_SetProperty("Register Costume Entry", "Zev", "Festival Sash" .. sLater, sZev, "Campfire/Costumes/ZevSash.lua")
 end
--- The look he wears, kept with the save, is marked as worn on its card.
+-- The look he wears, kept with the save, is marked as worn on its card; until a look is
+-- chosen he wears his own clothes, as a new game starts him.
 local sWorn = "Root/Variables/Costumes/Zev/sCostume"
-if (VM_Exists(sWorn)) then AM_SetProperty("Worn Costume Entry", "Zev", VM_GetVar(sWorn, "S") .. sLater) end
+local sWearing = "Own Clothes"
+if (VM_Exists(sWorn)) then sWearing = VM_GetVar(sWorn, "S") end
+AM_SetProperty("Worn Costume Entry", "Zev", sWearing .. sLater)

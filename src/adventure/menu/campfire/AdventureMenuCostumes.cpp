@@ -119,6 +119,33 @@ const char* WornLookOf(const BirchLinkedList* pEntries)
     return nullptr;
 }
 
+// The card of a costume grid under a canvas point, as the cards stand once fully in;
+// -1 when none is. Cards are drawn in grid order, a later one over an earlier: the last
+// under the point wins.
+int CardAt(const BirchLinkedList* pGrid, int pCards, const BirchBitmap* pFrame, float pX, float pY)
+{
+    if (!pGrid || !pFrame) return -1;
+    const float tWidth = static_cast<float>(pFrame->GetTrueWidth());
+    int tHit = -1;
+    int tSlot = 0;
+    for (BirchLinkedListEntry* rCell = pGrid->GetHeadEntry(); rCell && tSlot < pCards; rCell = rCell->rNext, tSlot++) {
+        const IconPlace tPlace = PlaceIcon(static_cast<const GridPackage*>(rCell->rData), 1.0f, tWidth);
+        const float tSide = tWidth * tPlace.mScale;
+        if (pX >= tPlace.mLeft && pX < tPlace.mLeft + tSide && pY >= tPlace.mTop && pY < tPlace.mTop + tSide) tHit = tSlot;
+    }
+    return tHit;
+}
+
+// A click on a card of a fully shown grid highlights it; on the highlighted card it
+// chooses it (true), as the activate key does.
+bool ClickOnCard(const BirchLinkedList* pGrid, int pCards, const BirchBitmap* pFrame, int pFade, int& rCursor)
+{
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (!adventure_menu::Clicked(tClickX, tClickY) || pFade < 10) return false;
+    const int tHit = CardAt(pGrid, pCards, pFrame, tClickX, tClickY);
+    return tHit >= 0 && adventure_menu::ClickHighlightsOrChooses(rCursor, tHit);
+}
+
 } // namespace
 
 // --- Registration ----------------------------------------------------------------
@@ -213,6 +240,11 @@ void AdventureMenu::ActivateCostumeSubMenu(int pHeading)
     BirchLinkedList* rEntries = GetCostumeEntries(pHeading);
     if (!rEntries) return;
     adventure_menu::LayOutIconGrid(mCostumeEntryGrid.get(), 7, 3, 3, 1, rEntries->GetListSize());
+    // The looks open on the one worn, so that the player starts from what the character has on.
+    int tSlot = 0;
+    for (BirchLinkedListEntry* rEntry = rEntries->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+        if (static_cast<const CostumeEntryPack*>(rEntry->rData)->mIsWorn) mCostumeEntryCursor = tSlot;
+    }
     mIsCostumeEntryGridActive = true;
     mCostumeOpenHeading = pHeading;
 }
@@ -242,8 +274,11 @@ void AdventureMenu::UpdateCostumeMenu()
     }
 
     mCostumeHeadingCursor = adventure_menu::StepOnIconGrid(mCostumeHeadingGrid.get(), mCostumeHeadingCursor);
+    const bool tClickChooses =
+        ClickOnCard(mCostumeHeadingGrid.get(), mCostumeHeadings->GetListSize(),
+                    mImagesReady ? mRes.rCampfire[cxImgFrame] : nullptr, mCostumeHeadingFade, mCostumeHeadingCursor);
 
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         mStartedHidingThisTick = true;
         ActivateCostumeSubMenu(mCostumeHeadingCursor);
         PlaySound("Menu|ChangeHighlight");
@@ -265,8 +300,12 @@ void AdventureMenu::UpdateCostumeMenuSub()
     }
 
     mCostumeEntryCursor = adventure_menu::StepOnIconGrid(mCostumeEntryGrid.get(), mCostumeEntryCursor);
+    BirchLinkedList* rShown = GetCostumeEntries(mCostumeOpenHeading);
+    const bool tClickChooses = ClickOnCard(mCostumeEntryGrid.get(), rShown ? rShown->GetListSize() : 0,
+                                           mImagesReady ? mRes.rCampfire[cxImgFrame] : nullptr, mCostumeEntryFade,
+                                           mCostumeEntryCursor);
 
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         BirchLinkedList* rEntries = GetCostumeEntries(mCostumeOpenHeading);
         const CostumeEntryPack* rEntry =
             rEntries ? static_cast<const CostumeEntryPack*>(rEntries->GetElementBySlot(mCostumeEntryCursor)) : nullptr;
@@ -336,7 +375,7 @@ void AdventureMenu::RenderCostumeMenu()
             // The card's own texts are the script's (a name and a calling, say); the look
             // worn is named under the card, so that a player sees the choice took.
             const char* rWorn = WornLookOf(GetCostumeEntries(tHeadingSlot));
-            if (rWorn) {
+            if (rWorn && mRes.rFontCampfireMain) {
                 const std::string tWearing = std::string("Wearing: ") + rWorn;
                 mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 4.0f,
                                                  8, tPlace.mTextScale, tWearing.c_str());
@@ -374,10 +413,11 @@ void AdventureMenu::RenderCostumeMenuSub()
                 adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain,
                                                 CardOf(tPlace, tWidth, rPack->rImage, cxLookPictureShare), tLines, 1,
                                                 tPlace.mTextScale);
-                // The look being worn says so just under its card, clear of the ring.
+                // The look being worn says so just under its card, clear of the ring, at the
+                // font's own size: under the chosen card it stays clear of the card below too.
                 const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 4.0f;
-                if (rPack->mIsWorn) {
-                    mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, tPlace.mTextScale, "Worn");
+                if (rPack->mIsWorn && mRes.rFontCampfireMain) {
+                    mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, 1.0f, "Worn");
                 }
             }
         }

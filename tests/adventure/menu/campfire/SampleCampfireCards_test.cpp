@@ -495,6 +495,9 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     const std::string tActivate = ControlManager::KeyLabel("Activate");
     const std::string tCancel = ControlManager::KeyLabel("Cancel");
     ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
+    // The looks open on his own clothes, the ones he wears; the coat lies below them.
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(20);
     EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Arrows: choose a look", tActivate + ": wear    " + tCancel + ": go back" }));
     BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
     ASSERT_TRUE(rLooks && rLooks->GetNameOfElementBySlot(0));
@@ -531,7 +534,7 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     ExpectNoTrouble(tPlay);
 }
 
-// "Costumes", Zev's card, "Travelling Coat": back on the field, every facing of Zev's
+// "Costumes", Zev's card, down to "Travelling Coat": back on the field, every facing of Zev's
 // walking figure shows the coat's brown where his blue tunic was.
 TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
 {
@@ -545,6 +548,7 @@ TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
         ASSERT_EQ(FramePixelsNear(rZev, tFacing, cxCoat), 0) << tFacing;
     }
     ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 12));
+    Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_Z);
     Tick(2);
     ASSERT_NO_FATAL_FAILURE(BackToTheField(rMenu));
@@ -573,6 +577,7 @@ TEST_F(SampleCampfireCards, OwnClothesTakeZevBackToHisOwnLook)
     ASSERT_GE(rLooks->GetListSize(), 2);
     EXPECT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat");
     EXPECT_STREQ(rLooks->GetNameOfElementBySlot(1), "Own Clothes");
+    Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_Z);
     Tick(2);
     ASSERT_GT(FramePixelsNear(rZev, 4, cxCoat), 20) << "the coat was not put on";

@@ -31,6 +31,7 @@
 #include <set>
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstring>
 #include <array>
@@ -799,6 +800,9 @@ TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
     const auto* rCoat = static_cast<const AdventureMenu::CostumeEntryPack*>(rEntries->GetElementBySlot(0));
     EXPECT_NE(rCoat->rImage, nullptr) << "the card is empty";
     EXPECT_FALSE(rCoat->mIsWorn);
+    // The looks open on his own clothes, the ones he wears; the coat lies below them.
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(12);
 
     BirchFont* rMain = rMenu->GetResources().rFontCampfireMain;
     ASSERT_NE(rMain, nullptr);
@@ -850,8 +854,9 @@ TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
 }
 
 // The character's card on the costume screen keeps its own words (Zev's name and his
-// calling); the look he wears is named under the card, both when the player comes back
-// from the looks and when the costumes are opened again later.
+// calling); the look he wears is named under the card: his own clothes on a new game,
+// then the coat, both when the player comes back from the looks and when the costumes
+// are opened again later.
 TEST_F(SampleCampfireFeedback, TheCharactersCardNamesTheLookWornUnderIt)
 {
     enum class Way { BackFromTheLooks, OpenedAgain };
@@ -876,11 +881,14 @@ TEST_F(SampleCampfireFeedback, TheCharactersCardNamesTheLookWornUnderIt)
     Tap(SDL_SCANCODE_DOWN);
     ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 3, 12));
     ASSERT_TRUE(rMenu->IsCostumeMenuActive());
-    // Nothing is worn yet: nothing is named under the card.
+    // A new game starts him in his own clothes, and the card says so.
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tGlyphsOf("Wearing: Own Clothes"), 200), 0.9f)
+        << "the card does not name his own clothes as worn";
     EXPECT_LT(ktest::ShareStillBright(DrawField(), tWearing, 200), 0.5f);
     Tap(SDL_SCANCODE_Z);
     Tick(12);
     ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_Z);
     Tick(2);
     for (Way tWay : cxWays) {
@@ -917,6 +925,7 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
         float mX, mY;
         bool mSelected;
         std::vector<const char*> mTexts;  // what the card names, each text whole
+        bool mMarkedUnder = false;        // the worn look's mark stands under the card
     };
     struct Case
     {
@@ -930,9 +939,12 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
         bool mAtTheCave = false;  // sat at the cave's fire after the meadow's, from here on
     };
     const std::vector<Case> cxCases = {
-        { "costume cards", 3, 0, "ICO|Frame", 3.0f, 4.5f, false, { { 683.0f, 307.2f, true, { "Zev", "Fencer" } } } },
+        // A new game's Zev wears his own clothes: his card says so under it, and his looks
+        // open on them.
+        { "costume cards", 3, 0, "ICO|Frame", 3.0f, 4.5f, false,
+          { { 683.0f, 307.2f, true, { "Zev", "Fencer" }, true } } },
         { "costume looks", 3, 1, "ICO|Frame", 3.0f, 4.5f, true,
-          { { 683.0f, 307.2f, true, { "Travelling Coat" } }, { 683.0f, 170.6f, false, { "Own Clothes" } } } },
+          { { 683.0f, 307.2f, false, { "Travelling Coat" } }, { 683.0f, 170.6f, true, { "Own Clothes" }, true } } },
         { "characters", 5, 0, "ICO|Frame", 3.0f, 4.5f, true,
           { { 683.0f, 307.2f, true, { "Zev" } }, { 819.6f, 307.2f, false, { "Radavidovi" } } } },
         { "forms", 5, 1, "ICO|Frame", 3.0f, 4.5f, true,
@@ -1005,7 +1017,13 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
             Colour mGround;
         };
         std::vector<Box> tBoxes;
+        // The rows under a card that its worn mark takes, which are no name.
+        std::vector<std::pair<float, float>> tMarkRows;
         for (const Card& rCard : rCase.mCards) {
+            if (rCard.mMarkedUnder) {
+                const float tBottom = rCard.mY + tFrameH * (rCard.mSelected ? rCase.mSelectedScale : rCase.mScale) / 2.0f;
+                tMarkRows.push_back({ tBottom, tBottom + 4.0f + 1.5f * rCase.mSelectedScale * rFont->GetTextHeight() });
+            }
             const float tScale = rCard.mSelected ? rCase.mSelectedScale : rCase.mScale;
             const float tHalfW = tFrameW * tScale / 2.0f, tHalfH = tFrameH * tScale / 2.0f;
             const float tIn = 2.0f * tScale;
@@ -1045,7 +1063,10 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
                         tOnAFrame++;
                     }
                 }
-                if (!tPlaced) tOutside++;
+                const bool tInAMark = std::any_of(tMarkRows.begin(), tMarkRows.end(), [&](const std::pair<float, float>& r) {
+                    return tAt.mTop > r.first && tAt.mTop < r.second;
+                });
+                if (!tPlaced && !tInAMark) tOutside++;
             }
         }
         EXPECT_EQ(tOnAFrame, 0) << "a name runs onto a card's frame";
@@ -1380,7 +1401,9 @@ TEST_F(SampleCampfireFeedback, TheCostumesShowTheGolemAndSayWhenItsLookShows)
     EXPECT_EQ(tLook.rfind("Travelling Coat", 0), 0u) << tLook;
     EXPECT_NE(tLook.find("own shape"), std::string::npos) << "the look's card does not say when it shows: " << tLook;
     EXPECT_EQ(static_cast<const AdventureMenu::CostumeEntryPack*>(rEntries->GetElementBySlot(0))->rImage, rGolemFace);
-    // Chosen, it is the one marked worn; the Golem's figure stays as it is.
+    // Chosen (below his own clothes, which the looks open on), it is the one marked worn;
+    // the Golem's figure stays as it is.
+    Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_Z);
     Tick(12);
     EXPECT_TRUE(static_cast<const AdventureMenu::CostumeEntryPack*>(rEntries->GetElementBySlot(0))->mIsWorn);
