@@ -2,7 +2,7 @@
 // SDL's queue to the game's own handlers: an arrow key toward a side of the room with
 // no way, and a click on a dimmed arrow of the navigation pad, move nothing and spend
 // no turn, and the log says why, naming the ways there are; a lit arrow still walks;
-// and a click on a room of the map says how to walk there.
+// and a click on a room of the map walks there when it is next door, or says how to.
 #include "boot/Startup.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
@@ -103,10 +103,10 @@ TEST_F(SampleManorPad, AMoveWhereThereIsNoWaySaysWhyAndSpendsNoTurn)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
-// The map shows the rooms but does not walk: a click on a room, through the same
-// queue, moves nothing and spends no turn, and the log says how to walk there, in an
-// entry spaced from the next as the others are; a click on the map between the rooms
-// says nothing.
+// A click on the map, through the same queue: on a room next to the traveller's it
+// walks there as the pad's arrow does; on a room farther off or the traveller's own it
+// moves nothing and spends no turn, and the log says how to walk, in an entry spaced
+// from the next as the others are; between the rooms it says nothing.
 TEST_F(SampleManorPad, AClickOnARoomOfTheMapSaysHowToWalkThere)
 {
     ktest::StderrCapture tCapture;
@@ -135,8 +135,6 @@ TEST_F(SampleManorPad, AClickOnARoomOfTheMapSaysHowToWalkThere)
         float mRight, mDown;
         const char* mLine;
     } cxClicks[] = {
-        { "Courtyard", 1.0f, 0.0f, "To walk to Courtyard, press the pad's east arrow beside the map or the Right key." },
-        { "Stables", 0.0f, 1.0f, "To walk to Stables, press the pad's south arrow beside the map or the Down key." },
         { "Chapel", 2.0f, 0.0f,
           "Chapel is not next to you: walk one room at a time with the pad's arrows beside the map or the arrow keys." },
         { "Gatehouse", 0.0f, 0.0f, "You are in Gatehouse. Walk with the pad's arrows beside the map or the arrow keys." },
@@ -159,6 +157,25 @@ TEST_F(SampleManorPad, AClickOnARoomOfTheMapSaysHowToWalkThere)
         EXPECT_EQ(RoomOf(rTraveller), "Gatehouse");
         EXPECT_EQ(mEntities->GetTurnCount(), tTurn) << "a turn was spent";
     }
+
+    // The courtyard, east of the gatehouse, and then the gatehouse west of it: each
+    // click walks one room, with no line on how to walk.
+    const struct
+    {
+        float mRight;
+        const char* mRoom;
+    } cxWalks[] = { { 1.0f, "Courtyard" }, { -1.0f, "Gatehouse" } };
+    for (const auto& rWalk : cxWalks) {
+        SCOPED_TRACE(rWalk.mRoom);
+        const int tLines = rLevel->GetConsoleLineCount();
+        ClickAt(tHereX + rWalk.mRight * tStep, tHereY);
+        ASSERT_TRUE(UntilTravellersTurn());
+        EXPECT_EQ(RoomOf(rTraveller), rWalk.mRoom) << "a click on the room next door walks nowhere";
+        for (int i = tLines; i < rLevel->GetConsoleLineCount(); i++) {
+            EXPECT_EQ(std::string(rLevel->GetConsoleLine(i)).find("To walk to"), std::string::npos) << rLevel->GetConsoleLine(i);
+        }
+    }
+    EXPECT_GT(mEntities->GetTurnCount(), tTurn) << "walking spent no turn";
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

@@ -178,13 +178,20 @@ public:
     void SetupButtons();
     void RecheckDisabledCases();
     // The instruction of the first enabled navigation button holding both the press
-    // and the release point; -1 when none does or while the corrupter menu is open.
+    // and the release point, or of the lit arrow toward a neighbouring map room holding
+    // both; -1 when none does or while the corrupter menu is open.
     int EmulateClick(int pX0, int pY0, int pX1, int pY1) const;
     // A press and release on one dimmed direction button during the player's turn:
     // the console says the room has no way there.
     void ExplainDimmedClick(int pX0, int pY0, int pX1, int pY1) const;
-    // The map only shows the rooms: a click on one of them says how to walk there.
+    // A click on a room of the map that the pad cannot walk to now says how to get there.
     void ExplainMapClick(float pX, float pY);
+    // The room of the map under a canvas point, on the player's floor; none over the pad,
+    // the console, the character pane or while the corrupter menu is open.
+    MirefellRoom* MapRoomAt(float pX, float pY) const;
+    // The slot of the lit pad arrow that walks into the map room under a point; -1 when
+    // the room is not next to the player's or no lit arrow leads there.
+    int MapStepToward(float pX, float pY) const;
     // Where the map stands on the screen: map point (u, v) is drawn at
     // (offset x + zoom x u, offset y + zoom x v).
     void GetMapPlacement(float& sOffsetX, float& sOffsetY, float& sZoom) const;

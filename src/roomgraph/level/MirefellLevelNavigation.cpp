@@ -87,6 +87,52 @@ int MirefellLevel::EmulateClick(int pX0, int pY0, int pX1, int pY1) const
             return rButton.mCode;
         }
     }
+    // A press and release on one room of the map next to the player's walks there as
+    // the pad's lit arrow toward it does.
+    const int tSlot = MapStepToward(static_cast<float>(pX0), static_cast<float>(pY0));
+    if (tSlot >= 0 && tSlot == MapStepToward(static_cast<float>(pX1), static_cast<float>(pY1)) &&
+        MapRoomAt(static_cast<float>(pX0), static_cast<float>(pY0)) == MapRoomAt(static_cast<float>(pX1), static_cast<float>(pY1))) {
+        return mButtons[tSlot].mCode;
+    }
+    return -1;
+}
+
+MirefellRoom* MirefellLevel::MapRoomAt(float pX, float pY) const
+{
+    if (mCorrupterMenu->IsVisible() || pY >= mConsoleY || pX >= mCharacterX) return nullptr;
+    // The pad stands on the map and answers its own clicks.
+    if (pX >= cxLayout[5].mX && pX <= cxLayout[3].mX + 32.0f && pY >= cxLayout[2].mY && pY <= cxLayout[4].mY + 32.0f) return nullptr;
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayerEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    if (!rPlayerEntity || !rPlayerEntity->IsOfType(Actor::cxTypeCode)) return nullptr;
+    MirefellRoom* rHere = static_cast<Actor*>(rPlayerEntity)->GetRoom();
+    if (!rHere) return nullptr;
+
+    float tOffsetX = 0.0f, tOffsetY = 0.0f, tZoom = 1.0f;
+    GetMapPlacement(tOffsetX, tOffsetY, tZoom);
+    const float tHalf = 0.5f * MirefellRoom::cSquareOuter * tZoom;
+    for (int i = 0; i < mRoomCount; i++) {
+        MirefellRoom* rRoom = mRooms[i];
+        if (rRoom->GetWorldZ() != rHere->GetWorldZ()) continue;
+        const float tCentreX = tOffsetX + tZoom * (100.0f * static_cast<float>(rRoom->GetWorldX()) + 50.0f);
+        const float tCentreY = tOffsetY + tZoom * (100.0f * static_cast<float>(rRoom->GetWorldY()) + 50.0f);
+        if (std::fabs(pX - tCentreX) <= tHalf && std::fabs(pY - tCentreY) <= tHalf) return rRoom;
+    }
+    return nullptr;
+}
+
+int MirefellLevel::MapStepToward(float pX, float pY) const
+{
+    MirefellRoom* rRoom = MapRoomAt(pX, pY);
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayerEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    if (!rRoom || !rPlayerEntity || !rPlayerEntity->IsOfType(Actor::cxTypeCode)) return -1;
+    MirefellRoom* rHere = static_cast<Actor*>(rPlayerEntity)->GetRoom();
+    for (int i = 0; i < cxNavigationButtons; i++) {
+        const int tWay = cxLayout[i].mConnection;
+        if (tWay < 0 || mButtons[i].mIsDisabled || rHere->GetConnection(tWay) != rRoom) continue;
+        return i;
+    }
     return -1;
 }
 
@@ -116,27 +162,11 @@ void MirefellLevel::ExplainDimmedClick(int pX0, int pY0, int pX1, int pY1) const
 
 void MirefellLevel::ExplainMapClick(float pX, float pY)
 {
-    if (mCorrupterMenu->IsVisible() || pY >= mConsoleY || pX >= mCharacterX) return;
-    // The pad stands on the map and answers its own clicks.
-    if (pX >= cxLayout[5].mX && pX <= cxLayout[3].mX + 32.0f && pY >= cxLayout[2].mY && pY <= cxLayout[4].mY + 32.0f) return;
-    EntityManager* rEntities = EntityManager::Fetch();
-    RootEntity* rPlayerEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
-    if (!rPlayerEntity || !rPlayerEntity->IsOfType(Actor::cxTypeCode)) return;
-    MirefellRoom* rHere = static_cast<Actor*>(rPlayerEntity)->GetRoom();
-    if (!rHere) return;
-
-    float tOffsetX = 0.0f, tOffsetY = 0.0f, tZoom = 1.0f;
-    GetMapPlacement(tOffsetX, tOffsetY, tZoom);
-    const float tHalf = 0.5f * MirefellRoom::cSquareOuter * tZoom;
-    MirefellRoom* rClicked = nullptr;
-    for (int i = 0; i < mRoomCount && !rClicked; i++) {
-        MirefellRoom* rRoom = mRooms[i];
-        if (rRoom->GetWorldZ() != rHere->GetWorldZ()) continue;
-        const float tCentreX = tOffsetX + tZoom * (100.0f * static_cast<float>(rRoom->GetWorldX()) + 50.0f);
-        const float tCentreY = tOffsetY + tZoom * (100.0f * static_cast<float>(rRoom->GetWorldY()) + 50.0f);
-        if (std::fabs(pX - tCentreX) <= tHalf && std::fabs(pY - tCentreY) <= tHalf) rClicked = rRoom;
-    }
+    MirefellRoom* rClicked = MapRoomAt(pX, pY);
     if (!rClicked) return;
+    // A room the pad could walk to now is walked to when the click is let go.
+    if (MapStepToward(pX, pY) >= 0) return;
+    MirefellRoom* rHere = static_cast<Actor*>(EntityManager::Fetch()->GetLastPlayerEntity())->GetRoom();
 
     const char* const cxWays[] = { "north", "east", "south", "west" };
     const char* const cxKeys[] = { "Up", "Right", "Down", "Left" };
