@@ -278,6 +278,8 @@ private:
     BirchBitmap* ElementIcon(int pIndex) const;
     BirchBitmap* ElementCardImage(int pIndex) const;
     IndicatorPack* MakeIndicator();
+    // Slides the draw pile's cards to their places, 10 apart leftwards from its right end.
+    void LayOutDrawPile();
     // Right edge of the column of the first enemy of a row of pEnemies with this picture:
     // its picture's right edge, or halfway to the nearest enemy right of it where nearer.
     float GetColumnRight(int pEnemies, const BirchBitmap* pImage) const;

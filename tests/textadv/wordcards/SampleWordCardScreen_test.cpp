@@ -2301,6 +2301,34 @@ TEST_F(SampleWordCardScreen, TheTimeAmountsStandBesideALivingWispsBar)
     tBesideTheMist("as the row closes up", true);
 }
 
+// Cards drawn from anywhere in the pile leave no gaps in it: once the pile has closed up,
+// the backs stand 10 pixels apart from its right end, the first under "Draw pile".
+TEST_F(SampleWordCardScreen, TheDrawPileClosesUpAfterEachDraw)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    // Draws, with cards put on the line to make room in the hand, until one came from
+    // inside the pile rather than from its left end.
+    bool tFromInside = false;
+    for (int i = 0; i < 8 && !tFromInside; i++) {
+        if (rCombat->GetHand()->GetListSize() >= 9) {
+            ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetHighlightFlag() == 2; }));
+        }
+        const void* rEnd = rCombat->GetDrawPile()->GetTail();
+        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+        tFromInside = rCombat->GetDrawPile()->GetTail() == rEnd;
+    }
+    ASSERT_TRUE(tFromInside);
+    Ticks(60);
+    ASSERT_GE(rCombat->GetDrawPile()->GetListSize(), 3);
+    float tX = 1161.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetDrawPile()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tX -= 10.0f) {
+        EXPECT_FLOAT_EQ(static_cast<WordCard*>(rEntry->rData)->GetDimensions().mXCenter, tX) << "a gap in the pile";
+    }
+}
+
 // The killing blow's tally of six lines or more stands whole, its total included, before the
 // closing word begins, and stays beside the word until the fight hands back to the log.
 TEST_F(SampleWordCardScreen, TheLastBlowsTallyStandsWholeBesideTheClosingWord)
