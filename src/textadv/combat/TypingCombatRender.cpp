@@ -410,10 +410,12 @@ void TypingCombat::RenderClosingTitle(float pAlpha)
     const float tScale = rTitleFont ? 1.0f : 4.0f;
     const float tMiddle = 250.0f + static_cast<float>(rHeader ? rHeader->GetTextHeight() : rFont->GetTextHeight() / 4) / 2.0f;
     float tY = tMiddle - static_cast<float>(rFont->GetTextHeight()) / 2.0f;
-    // Its foot keeps clear of the player's portrait below it.
+    // Its foot keeps well clear of the player's portrait below it: a plain gap between
+    // the word and the picture, so that neither seems to stand on the other.
     if (rPlayerPortrait) {
+        const float cxGap = 24.0f;
         const float tPortraitTop = cxCentreY - static_cast<float>(rPlayerPortrait->GetTrueHeight()) / 2.0f;
-        tY = std::min(tY, tPortraitTop - 6.0f - static_cast<float>(rFont->GetTextHeight()) * tScale);
+        tY = std::min(tY, tPortraitTop - cxGap - static_cast<float>(rFont->GetTextHeight()) * tScale);
     }
     rFont->DrawText(tVictory ? 180.0f : 190.0f, tY, 0, tScale, tText.c_str());
 }

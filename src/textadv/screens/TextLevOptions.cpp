@@ -298,12 +298,15 @@ bool TextLevOptions::UpdateOptions(float pX, float pY, float pWheel)
     const ControlManager* rControls = ControlManager::Fetch();
     const bool tLeft = rControls->IsFirstPress("MouseLft");
     const bool tRight = rControls->IsFirstPress("MouseRgt");
+    // The row under the pointer is the highlighted one, a press included: a pointer that
+    // moves and clicks at once leaves the description on the row it clicked, and the
+    // question that row opens stands over its own description.
+    const int tPrevious = mHighlight;
+    mHighlight = -1;
+    for (int i = 0; i < cxOptionRows && mHighlight == -1; i++) {
+        if (mOptionRows[i].mHitbox.IsPointWithin(pX, pY)) mHighlight = i;
+    }
     if (!tLeft && !tRight) {
-        const int tPrevious = mHighlight;
-        mHighlight = -1;
-        for (int i = 0; i < cxOptionRows && mHighlight == -1; i++) {
-            if (mOptionRows[i].mHitbox.IsPointWithin(pX, pY)) mHighlight = i;
-        }
         if (mHighlight != -1 && mHighlight != tPrevious) PlaySound("Menu|ChangeHighlight");
     } else if (mSaveBox.IsPointWithin(pX, pY)) {
         if (!SaveChanges()) return false;
@@ -390,12 +393,12 @@ bool TextLevOptions::UpdateEndings(float pX, float pY)
 {
     const ControlManager* rControls = ControlManager::Fetch();
     const bool tPress = rControls->IsFirstPress("MouseLft") || rControls->IsFirstPress("MouseRgt");
+    const int tPrevious = mHighlight;
+    mHighlight = -1;
+    for (int i = 0; i < cxEndingRows && mHighlight == -1; i++) {
+        if (mEndingRows[i].mHitbox.IsPointWithin(pX, pY)) mHighlight = i;
+    }
     if (!tPress) {
-        const int tPrevious = mHighlight;
-        mHighlight = -1;
-        for (int i = 0; i < cxEndingRows && mHighlight == -1; i++) {
-            if (mEndingRows[i].mHitbox.IsPointWithin(pX, pY)) mHighlight = i;
-        }
         if (mHighlight != -1 && mHighlight != tPrevious) PlaySound("Menu|ChangeHighlight");
         return true;
     }

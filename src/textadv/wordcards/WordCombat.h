@@ -278,14 +278,11 @@ private:
     BirchBitmap* ElementIcon(int pIndex) const;
     BirchBitmap* ElementCardImage(int pIndex) const;
     IndicatorPack* MakeIndicator();
-    // Moves a new time amount at x pX past every other amount still shown beside it, to
-    // pStep from the one it meets (down for a positive step), until none lies within a
-    // step of it; false when it found no such place.
-    bool PlaceAmountClear(const IndicatorPack* pAmount, const char* pText, float pX, float& rY, float pStep,
-                          const BirchFont* pFont) const;
-    // Right edge of the column of the enemy at this place in the list: its picture's right
-    // edge, or halfway to the nearest enemy right of it where that is nearer.
-    float GetColumnRight(int pPlace) const;
+    // Slides the draw pile's cards to their places, 10 apart leftwards from its right end.
+    void LayOutDrawPile();
+    // Right edge of the column of the first enemy of a row of pEnemies with this picture:
+    // its picture's right edge, or halfway to the nearest enemy right of it where nearer.
+    float GetColumnRight(int pEnemies, const BirchBitmap* pImage) const;
 
     void RenderOpening();
     void RenderEnemies(float pFade);

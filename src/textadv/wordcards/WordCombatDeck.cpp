@@ -138,10 +138,7 @@ void WordCombat::ShuffleDeck()
     }
 
     // 5: the rest fan out at the pile.
-    float tX = 1161.0f;
-    for (BirchLinkedListEntry* rEntry = mDrawPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tX -= 10.0f) {
-        static_cast<WordCard*>(rEntry->rData)->MoveToSlide(tX, cxDrawPileY);
-    }
+    LayOutDrawPile();
 
     // 6.
     PositionCardsInHand();
@@ -162,6 +159,18 @@ void WordCombat::DrawCard()
     rCard->SetAssignedIndex(-1);
     mHand->AddElementAsTail("X", rCard);
     PositionCardsInHand();
+    // The pile closes up over the gap the card leaves, so that its edges stay evenly spaced.
+    LayOutDrawPile();
+}
+
+void WordCombat::LayOutDrawPile()
+{
+    float tX = 1161.0f;
+    for (BirchLinkedListEntry* rEntry = mDrawPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tX -= 10.0f) {
+        WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
+        const TwoDimensionReal tNow = rCard->GetDimensions();
+        if (tNow.mXCenter != tX || tNow.mYCenter != cxDrawPileY) rCard->MoveToSlide(tX, cxDrawPileY);
+    }
 }
 
 // ---- Placement rules ----

@@ -478,12 +478,16 @@ void WordCombat::CreateRefusalNotice(const char* pText)
 void WordCombat::CreateEnemyProgressIndicator(int pAmount)
 {
     if (pAmount == 0 || !mResourcesReady) return;
-    const CombatEnemyPack* rFirst = static_cast<const CombatEnemyPack*>(mEnemies->GetHead());
+    // The first wisp still standing: one that is dying shows no bar to stand beside. The
+    // amount of the next one waits, unseen, until the row closes up without the dying
+    // one, and stands where that wisp's bar then is.
+    const CombatEnemyPack* rFirst = static_cast<const CombatEnemyPack*>(mEnemies->GetElementBySlot(mEnemyDying ? 1 : 0));
     if (!rFirst) return;
+    const int tRow = mEnemies->GetListSize() - (mEnemyDying ? 1 : 0);
     const float tHeight = static_cast<float>(mResources.rAttackBarFill->GetTrueHeight());
     const float tProgress = rFirst->mAttackProgress;
     // The amount stands close beside its wisp's own bar.
-    const float tBarRgt = GetChargeBarLeft(mEnemies->GetListSize(), 0, rFirst->rImage) +
+    const float tBarRgt = GetChargeBarLeft(tRow, 0, rFirst->rImage) +
                           static_cast<float>(mResources.rAttackBarFrame->GetTrueWidth());
     float tX = tBarRgt + 6.0f;
     float tY = 63.0f + tHeight - tHeight * tProgress + 5.0f - 22.0f;
@@ -505,31 +509,67 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
         nIndicator->SetColor(0.55f, 1.0f, 0.55f, 1.0f);
         tX += 40.0f;
     }
-    // Quick actions leave several amounts alive at once: each new one stands a line
-    // below those still shown beside the bar, with room for the older ones to sink
-    // the rest of their way without reaching it. Where the next line down would run
-    // out of the fight's pane, it stands a line above them instead.
+    // Quick actions leave several amounts alive at once. They stand on lines beside the
+    // bar, from the line whose text, sunk the whole of its way, ends level with the bar's
+    // foot upwards (two lines at least, for a short bar), each line far enough from the
+    // next for an amount to sink without reaching it. A new amount takes the free line
+    // nearest the bar's fill; when every line is taken, the oldest amount beside this
+    // bar makes way for it.
     const float cxSink = 15.0f;
     const float cxMargin = 4.0f;
     const float tTextHeight = rFont ? static_cast<float>(rFont->GetTextHeight()) : 20.0f;
     const float tLine = tTextHeight + cxSink + 2.0f * IndicatorPack::cxRimWidth + 2.0f;
     const TwoDimensionReal& rPane = GetFightPane();
-    const float tLowestY = rPane.mBot - cxMargin - IndicatorPack::cxRimWidth - tTextHeight - cxSink;
+    const float tBarBottom = 60.0f + static_cast<float>(mResources.rAttackBarFrame->GetTrueHeight());
     const float tHighestY = rPane.mTop + cxMargin + IndicatorPack::cxRimWidth;
+    const float tLowestY =
+        std::max(tHighestY + tLine, std::min(rPane.mBot - cxMargin, tBarBottom) - IndicatorPack::cxRimWidth - cxSink - tTextHeight);
     // The amount keeps inside its wisp's column: within the span of the wisp's picture,
     // short of halfway to a neighbour and inside the pane, so that it never stands in the
     // gap between two wisps or reads as the next one's; where that column is narrower
-    // than the amount it still stays off the bar. Pushed back, it stacks with the others.
+    // than the amount it still stays off the bar.
     const float tOwnWidth = (rFont ? static_cast<float>(rFont->GetTextWidth(tText)) : 40.0f) + IndicatorPack::cxRimWidth;
-    const float tColumnRgt = std::min(GetColumnRight(0), rPane.mRgt) - cxMargin;
+    const float tColumnRgt = std::min(GetColumnRight(tRow, rFirst->rImage), rPane.mRgt) - cxMargin;
     tX = std::max(tBarRgt + IndicatorPack::cxRimWidth + 2.0f, std::min(tX, tColumnRgt - tOwnWidth));
     tX = std::min(tX, rPane.mRgt - cxMargin - tOwnWidth);
-    const float tBaseY = tY;
-    if (!PlaceAmountClear(nIndicator, tText, tX, tY, tLine, rFont) || tY > tLowestY) {
-        tY = tBaseY;
-        if (!PlaceAmountClear(nIndicator, tText, tX, tY, -tLine, rFont) || tY < tHighestY) {
-            tY = std::max(tHighestY, std::min(tLowestY, tBaseY));
+    const int tLines = 1 + static_cast<int>(std::floor((tLowestY - tHighestY) / tLine));
+    const float tDrawnWidth = tOwnWidth + IndicatorPack::cxRimWidth;
+    // The amount still shown that stands on a line, level with it and across its letters.
+    const auto tOnLine = [&](float pY) -> IndicatorPack* {
+        for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            IndicatorPack* rOther = static_cast<IndicatorPack*>(rEntry->rData);
+            if (rOther == nIndicator || rOther->IsComplete() || !rOther->mText[0]) continue;
+            const float tOtherWidth =
+                (rOther->rFont ? static_cast<float>(rOther->rFont->GetTextWidth(rOther->mText)) : 40.0f) +
+                2.0f * IndicatorPack::cxRimWidth;
+            const float tOtherLeft = (rOther->mFlags & cxFontCenterX) ? rOther->mX - tOtherWidth / 2.0f : rOther->mX;
+            if (tOtherLeft + tOtherWidth <= tX || tX + tDrawnWidth <= tOtherLeft) continue;
+            if (std::fabs(rOther->mY - pY) < tLine) return rOther;
         }
+        return nullptr;
+    };
+    for (int tTries = 0;; tTries++) {
+        float tBest = -1.0f;
+        for (int i = 0; i < tLines; i++) {
+            const float tLineY = tLowestY - tLine * static_cast<float>(i);
+            if (tOnLine(tLineY)) continue;
+            if (tBest < 0.0f || std::fabs(tLineY - tY) < std::fabs(tBest - tY)) tBest = tLineY;
+        }
+        if (tBest >= 0.0f) {
+            tY = tBest;
+            break;
+        }
+        // Every line is taken: the oldest amount beside this bar goes.
+        IndicatorPack* rOldest = nullptr;
+        for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry && !rOldest; rEntry = rEntry->rNext) {
+            IndicatorPack* rOther = static_cast<IndicatorPack*>(rEntry->rData);
+            if (rOther != nIndicator && rOther->rOwner == rFirst && !rOther->IsComplete()) rOldest = rOther;
+        }
+        if (!rOldest || tTries > mIndicators->GetListSize()) {
+            tY = tLowestY;
+            break;
+        }
+        rOldest->SetCurTimer(rOldest->mLength);
     }
     nIndicator->SetFlags(0);
     nIndicator->SetSize(1.0f);
@@ -539,47 +579,15 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     nIndicator->SetPosition(tX, tY);
 }
 
-float WordCombat::GetColumnRight(int pPlace) const
+float WordCombat::GetColumnRight(int pEnemies, const BirchBitmap* pImage) const
 {
-    const int tCount = std::min(mEnemies->GetListSize(), static_cast<int>(cxMaxEnemyRow));
-    const CombatEnemyPack* rEnemy = static_cast<const CombatEnemyPack*>(mEnemies->GetElementBySlot(pPlace));
-    const float tX = GetEnemyX(mEnemies->GetListSize(), pPlace);
-    float tRgt = tX + (rEnemy && rEnemy->rImage ? static_cast<float>(rEnemy->rImage->GetTrueWidth()) / 2.0f : 0.0f);
+    const int tCount = std::min(pEnemies, static_cast<int>(cxMaxEnemyRow));
+    const float tX = GetEnemyX(pEnemies, 0);
+    float tRgt = tX + (pImage ? static_cast<float>(pImage->GetTrueWidth()) / 2.0f : 0.0f);
     for (int i = 0; i < tCount; i++) {
-        const float tOther = GetEnemyX(mEnemies->GetListSize(), i);
+        const float tOther = GetEnemyX(pEnemies, i);
         if (tOther > tX) tRgt = std::min(tRgt, (tX + tOther) / 2.0f);
     }
     return tRgt;
 }
 
-bool WordCombat::PlaceAmountClear(const IndicatorPack* pAmount, const char* pText, float pX, float& rY, float pStep,
-                                  const BirchFont* pFont) const
-{
-    const float tLine = std::fabs(pStep);
-    bool tMoved = true;
-    for (int tPass = 0; tMoved && tPass <= mIndicators->GetListSize(); tPass++) {
-        tMoved = false;
-        for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-            const IndicatorPack* rOther = static_cast<const IndicatorPack*>(rEntry->rData);
-            // Time taken back stands 40 to the right; it only counts as beside the others
-            // when their rimmed text really ends before it begins, as it does not in the
-            // larger face.
-            if (rOther == pAmount || rOther->IsComplete()) continue;
-            const float tOtherWidth =
-                (rOther->rFont ? static_cast<float>(rOther->rFont->GetTextWidth(rOther->mText)) : 40.0f) +
-                2.0f * IndicatorPack::cxRimWidth;
-            const float tOtherLeft = (rOther->mFlags & cxFontCenterX) ? rOther->mX - tOtherWidth / 2.0f : rOther->mX;
-            const float tOwnWidth = (pFont ? static_cast<float>(pFont->GetTextWidth(pText)) : 40.0f) +
-                                    2.0f * IndicatorPack::cxRimWidth;
-            if (tOtherLeft + tOtherWidth <= pX || pX + tOwnWidth <= tOtherLeft) continue;
-            float tOtherY = 0.0f;
-            float tOtherAlpha = 0.0f;
-            rOther->ComputeDrawState(tOtherY, tOtherAlpha);
-            if (std::fabs(tOtherY - rY) < tLine) {
-                rY = tOtherY + pStep;
-                tMoved = true;
-            }
-        }
-    }
-    return !tMoved;
-}

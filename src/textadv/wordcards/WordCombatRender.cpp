@@ -459,7 +459,18 @@ void WordCombat::Render()
 
     // 18-19.
     for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        static_cast<IndicatorPack*>(rEntry->rData)->Render();
+        IndicatorPack* rIndicator = static_cast<IndicatorPack*>(rEntry->rData);
+        // An amount given while the first wisp dies waits for the row to close up
+        // without it, beside the next wisp's bar.
+        bool tHidden = false;
+        for (BirchLinkedListEntry* rFoe = mEnemyDying && rIndicator->rOwner ? mEnemies->GetHeadEntry() : nullptr; rFoe;
+             rFoe = rFoe->rNext) {
+            if (rFoe->rData != rIndicator->rOwner) continue;
+            tHidden = rFoe != mEnemies->GetHeadEntry();
+            break;
+        }
+        if (tHidden) continue;
+        rIndicator->Render();
     }
     glTranslatef(-mShakeX, -mShakeY, 0.0f);
     KestrelColor::ClearMixer();

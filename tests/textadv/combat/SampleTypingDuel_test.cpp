@@ -480,8 +480,8 @@ TEST_F(SampleTypingDuel, EachFoeIsNamedUnderItsHitPoints)
     }
 }
 
-// "VICTORY!" stands whole above the player's portrait: its lowest white row ends above
-// the portrait's top.
+// "VICTORY!" stands whole above the player's portrait with a plain gap between: its
+// lowest light row, soft edge included, ends 16 rows or more above the portrait's top.
 TEST_F(SampleTypingDuel, TheVictoryKeepsClearOfThePortrait)
 {
     TypingCombat* rCombat = OpenTheDuel(true);
@@ -497,11 +497,13 @@ TEST_F(SampleTypingDuel, TheVictoryKeepsClearOfThePortrait)
     for (int y = 150; y < 420; y++) {
         for (int x = 150; x < 1000; x++) {
             const ktest::RGB p = tFrame.At(x, y);
-            if (std::min({ p.r, p.g, p.b }) >= 235) tLowest = y;
+            // Left and right of the portrait, whose own light face is no part of the word.
+            if (x >= TypingCombat::cxPlayerX - 70 && x <= TypingCombat::cxPlayerX + 70 && y >= tPortraitTop) continue;
+            if (std::min({ p.r, p.g, p.b }) >= 120) tLowest = y;
         }
     }
     ASSERT_GE(tLowest, 0) << "no title drawn";
-    EXPECT_LT(tLowest, tPortraitTop - 1) << "the title runs onto the portrait";
+    EXPECT_LE(tLowest, tPortraitTop - 16) << "the title touches the portrait";
 }
 
 // "VICTORY!" is drawn in solid strokes: its letters' soft edge is a pixel wide, with no

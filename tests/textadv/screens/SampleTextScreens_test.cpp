@@ -115,6 +115,77 @@ TEST_F(SampleTextScreens, TheOptionsReturnToTheTitle)
     EXPECT_EQ(TextLevel::Fetch(), nullptr);
 }
 
+// The options' rows and descriptions in the sample's own face, so that a line is drawn
+// as wide as the player reads it.
+class SampleTextOptionsFace : public SampleTextScreens
+{
+protected:
+    void RegisterLevelFonts() override
+    {
+        SampleTextScreens::RegisterLevelFonts();
+        RegisterSampleLevelFonts();
+        ASSERT_TRUE(Run("Font_SetProperty('Add Alias', 'Sans 16', 'Text Lev Options Main')"));
+    }
+    // The right end of the description under the rows: the last column of the band below
+    // them whose light stands clear of the backing, dimmed or not.
+    static int DescriptionEnd()
+    {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tDark = 255;
+        for (int y = 515; y < 600; y++) {
+            for (int x = 200; x < 1200; x++) tDark = std::min(tDark, static_cast<int>(tReader.At(x, y).g));
+        }
+        int tEnd = -1;
+        for (int y = 515; y < 600; y++) {
+            for (int x = 200; x < 1200; x++) {
+                if (tReader.At(x, y).g > tDark * 3 / 2 + 20) tEnd = std::max(tEnd, x);
+            }
+        }
+        return tEnd;
+    }
+    // The description's line is drawn over whole images of the canvas' width.
+    ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
+};
+
+// The description under the options' rows is the one of the row the pointer is on, even
+// when the pointer comes to a row and clicks it at once: "Back to Title Screen" clicked
+// straight after the Exit Game question was answered No shows its own description under
+// its question, not Exit Game's.
+TEST_F(SampleTextOptionsFace, TheDescriptionFollowsTheRowThePointerClicks)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    TextLevOptions* rOptions = rLevel->GetOptionsScreen();
+    ASSERT_TRUE(rOptions->AreResourcesReady());
+    ClickAt(20.0f, 20.0f);
+    ASSERT_TRUE(rOptions->IsActive());
+    Ticks(TextLevOptions::cxFadeTicks);
+    const float tTitleY = rOptions->GetOptionRow(TextLevOptions::cxRowTitle).mHitbox.mTop + 15.0f;
+    const float tQuitY = rOptions->GetOptionRow(TextLevOptions::cxRowQuit).mHitbox.mTop + 15.0f;
+    // The two rows' descriptions as the pointer resting on each shows them.
+    MouseTo(300.0f, tTitleY);
+    Ticks(2);
+    const int tTitleEnd = DescriptionEnd();
+    MouseTo(300.0f, tQuitY);
+    Ticks(2);
+    const int tQuitEnd = DescriptionEnd();
+    ASSERT_GT(tTitleEnd, 0);
+    ASSERT_GT(std::abs(tTitleEnd - tQuitEnd), 20) << "the two descriptions end alike";
+
+    // Exit Game, answered No: the pointer rests on the No, over the Exit Game row.
+    ClickAt(300.0f, tQuitY);
+    ASSERT_TRUE(rOptions->IsConfirmationShown());
+    ClickAt(540.0f, 380.0f);
+    ASSERT_FALSE(rOptions->IsConfirmationShown());
+    ASSERT_TRUE(rOptions->IsActive());
+    // Then straight to Back to Title Screen and a click there.
+    ClickAt(300.0f, tTitleY);
+    ASSERT_TRUE(rOptions->IsConfirmationShown());
+    EXPECT_EQ(rOptions->GetConfirmKind(), TextLevOptions::cxConfirmTitle);
+    Ticks(TextLevOptions::cxConfirmTicks);
+    EXPECT_NEAR(DescriptionEnd(), tTitleEnd, 3) << "the description under the question is another row's";
+}
+
 // The sample stores no endings of its own: its endings page opens with every row locked,
 // never with titles read out of an option it never set. A locked row under the mouse
 // says why it cannot be chosen, and a click on it leaves the page open.

@@ -1963,9 +1963,10 @@ TEST_F(SampleWordCardScreen, NoticesStayInTheFightsPaneWholeAndFadeCleanly)
 // The mist wisp on the right stands wholly in the fight's pane: its picture, its hit
 // points and its upright charge bar never cross the rim into the portrait pane. And
 // many quick places and draws stack their time amounts beside the first wisp's bar
-// only as far as the pane goes: every amount is read inside it, never down on the cards.
-// Each amount is the first wisp's: it stands close right of that wisp's bar, within the
-// span of that wisp's picture, never out in the gap towards the mist wisp.
+// only as far as the bar goes: every amount is read inside the pane and no lower than
+// the bar's foot, none over another. Each amount is the first wisp's: it stands close
+// right of that wisp's bar, within the span of that wisp's picture, never out in the
+// gap towards the mist wisp.
 TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
 {
     srand(5);
@@ -2002,9 +2003,11 @@ TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
         }
         ClickAt(rDraw.mXCenter, rDraw.mYCenter);
     }
+    const int tBarBottom = 60 + mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/AttackBarFrame")->GetTrueHeight();
     for (int tStep = 0; tStep < 3; tStep++) {
         SCOPED_TRACE("tick " + std::to_string(tStep * 20));
         int tShown = 0;
+        std::vector<InkBox> tInks;
         for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             IndicatorPack* rAmount = static_cast<IndicatorPack*>(rEntry->rData);
             const char* rText = rAmount->mText;
@@ -2014,16 +2017,18 @@ TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
             const InkBox tInk = InkOf(rAmount);
             if (tInk.mBot < 0) continue;
             tShown++;
+            for (const InkBox& rOther : tInks) EXPECT_FALSE(tInk.Meets(rOther)) << rText << " over another amount";
+            tInks.push_back(tInk);
             EXPECT_GE(tInk.mTop, rPane.mTop) << rText;
-            EXPECT_LE(tInk.mBot, rPane.mBot) << rText << " runs below the pane onto the cards";
+            EXPECT_LE(tInk.mBot, tBarBottom) << rText << " stands below the bar, away from it";
             EXPECT_LE(tInk.mRgt, rPane.mRgt) << rText;
             EXPECT_GT(tInk.mLft, tEmberBarRgt) << rText << " over the ember wisp's bar";
             EXPECT_LE(tInk.mLft, tEmberBarRgt + 16) << rText << " stands off the ember wisp's bar";
             EXPECT_LE(tInk.mRgt, tEmberColumnRgt) << rText << " reaches out of the ember wisp's column";
         }
-        // Right after the burst, more amounts than a column down from the bar holds.
+        // Right after the burst, the newest amounts stand one over another beside the bar.
         if (tStep == 0) {
-            EXPECT_GE(tShown, 7) << "too few amounts shown at once";
+            EXPECT_GE(tShown, 2) << "too few amounts shown at once";
         }
         Ticks(20);
     }
@@ -2238,6 +2243,98 @@ TEST_F(SampleWordCardScreen, ABeatenWispsTimeAmountsGoWithIt)
     for (int t = 0; t < 100 && rCombat->GetEnemies()->GetListSize() > 1; t++) Tick();
     ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 1);
     EXPECT_EQ(tRedBesideBar(), 0) << "an amount floats where the beaten wisp's bar stood";
+}
+
+// While the first wisp dies, and once it is gone, the time amounts stand close right of
+// the mist wisp's bar, the bar of the wisp still standing, level with it: never beside
+// the dying wisp's hidden bar, nor left where the mist wisp's bar stood before the row
+// closed up.
+TEST_F(SampleWordCardScreen, TheTimeAmountsStandBesideALivingWispsBar)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    CombatEnemyPack* rMist = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetTail());
+    const BirchBitmap* rFrame = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/AttackBarFrame");
+    ASSERT_NE(rFrame, nullptr);
+    const int tBarBottom = 60 + rFrame->GetTrueHeight();
+    const auto tAmounts = [rCombat]() {
+        std::vector<IndicatorPack*> tFound;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            IndicatorPack* rAmount = static_cast<IndicatorPack*>(rEntry->rData);
+            const char* rText = rAmount->mText;
+            if ((rText[0] == '+' || rText[0] == '-') && rText[1] && strspn(rText + 1, "0123456789") == strlen(rText + 1)) {
+                tFound.push_back(rAmount);
+            }
+        }
+        return tFound;
+    };
+    // Every amount shown stands right of the mist wisp's bar as drawn now.
+    const auto tBesideTheMist = [&](const char* pWhen, bool pShown) {
+        SCOPED_TRACE(pWhen);
+        const int tCount = rCombat->GetEnemies()->GetListSize();
+        const int tBarRgt =
+            static_cast<int>(rCombat->GetChargeBarLeft(tCount, tCount - 1, rMist->rImage)) + rFrame->GetTrueWidth();
+        int tShown = 0;
+        for (IndicatorPack* rAmount : tAmounts()) {
+            const InkBox tInk = InkOf(rAmount);
+            if (tInk.mBot < 0) continue;
+            tShown++;
+            EXPECT_GT(tInk.mLft, tBarRgt) << rAmount->mText << " over or left of the mist wisp's bar";
+            EXPECT_LE(tInk.mLft, tBarRgt + 16) << rAmount->mText << " away from the mist wisp's bar at " << tBarRgt;
+            EXPECT_GE(tInk.mTop, WordCombat::GetFightPane().mTop) << rAmount->mText;
+            EXPECT_LE(tInk.mBot, tBarBottom) << rAmount->mText << " below the mist wisp's bar";
+        }
+        if (pShown) {
+            EXPECT_GT(tShown, 0) << "no amount shown";
+        }
+    };
+    const auto tPlaceAny = [this, rCombat]() {
+        return PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetHighlightFlag() == 2; });
+    };
+    ASSERT_NO_FATAL_FAILURE(StrikeTheLastBlow(rCombat, rEmber));
+    // The killing blow's own amounts go with the ember wisp; those given while it dies
+    // are the mist wisp's.
+    for (IndicatorPack* rAmount : tAmounts()) rAmount->SetCurTimer(rAmount->mLength);
+    Tick();
+    ASSERT_TRUE(tPlaceAny());
+    ASSERT_TRUE(rCombat->IsEnemyDying());
+    ASSERT_FALSE(tAmounts().empty());
+    Ticks(12);
+    tBesideTheMist("while the ember wisp dies", false);
+    for (int t = 0; t < 100 && rCombat->GetEnemies()->GetListSize() > 1; t++) Tick();
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 1);
+    tBesideTheMist("as the row closes up", true);
+}
+
+// Cards drawn from anywhere in the pile leave no gaps in it: once the pile has closed up,
+// the backs stand 10 pixels apart from its right end, the first under "Draw pile".
+TEST_F(SampleWordCardScreen, TheDrawPileClosesUpAfterEachDraw)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    // Draws, with cards put on the line to make room in the hand, until one came from
+    // inside the pile rather than from its left end.
+    bool tFromInside = false;
+    for (int i = 0; i < 8 && !tFromInside; i++) {
+        if (rCombat->GetHand()->GetListSize() >= 9) {
+            ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetHighlightFlag() == 2; }));
+        }
+        const void* rEnd = rCombat->GetDrawPile()->GetTail();
+        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+        tFromInside = rCombat->GetDrawPile()->GetTail() == rEnd;
+    }
+    ASSERT_TRUE(tFromInside);
+    Ticks(60);
+    ASSERT_GE(rCombat->GetDrawPile()->GetListSize(), 3);
+    float tX = 1161.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetDrawPile()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tX -= 10.0f) {
+        EXPECT_FLOAT_EQ(static_cast<WordCard*>(rEntry->rData)->GetDimensions().mXCenter, tX) << "a gap in the pile";
+    }
 }
 
 // The killing blow's tally of six lines or more stands whole, its total included, before the

@@ -164,29 +164,31 @@ TEST_F(WordCombatPower, TurnModeNoticesShowTheirAmountsAtTheirPlaces)
     // at 683, y = 63 + 16 - 0 + 5 - 22. Its bar, 300 right of the image's left edge,
     // would reach across the pane's right edge: it stands at 970 - 4 - 16 = 950, and the
     // numbers beside it come back inside the pane, 3 letters of 10 and a rim of 2 from
-    // 966: x = 934. Time taken back then shares their place and stands a line (20 high,
-    // 15 of sinking, two rims and 2) below. Acting first gives the enemies its 30 ticks.
+    // 966: x = 934. The bar is short: the amounts stand on two lines a line (20 high, 15 of
+    // sinking, two rims and 2) apart, the top one 9 down (the pane's 3, 4 and a rim), and
+    // each takes the free one nearest the bar's fill, the time taken back then the line
+    // left above the first. Acting first gives the enemies its 30 ticks.
     // The bonus notices, twice the test face's 10 x 20 letters with a 2-pixel rim, stay 4
     // pixels inside the map's pane (2 to 970 across, 3 to 400 down) for the whole of their
     // 50-pixel rise: "+13 Earth Slowdown", 360 wide, is centred at 970 - 4 - 2 - 180 = 784
     // rather than 1100, and "+3 Free Draws", 44 high from 12 above its y, starts at
     // 400 - 4 - 32 = 364. Nor do they cover the enemy (its 40 x 40 figure at 663..703 x
     // 230..270, 4 pixels round) or a notice still shown: "+13 Earth Slowdown", from 62
-    // above its y to 32 below, goes down to 338, and "+1 Earth Shields" up to 192 and left
-    // to 768, clear of the "-13" beside the bar.
+    // above its y to 32 below, goes down to 338, and "+1 Earth Shields", 324 wide, up to
+    // 192, centred 4 pixels inside the pane's edge at 804, below the "-13" beside the bar.
     const Case cxCases[] = {
         { "fire, fire, earth of earth",
           { WC::cxFire, WC::cxFire, WC::cxEarth, WC::cxEarth },
-          { { "+30", 934.0f, 62.0f, 0 },
+          { { "+30", 934.0f, 50.0f, 0 },
             { "+1 Fire Special Bonus", 295.0f, 384.0f, 24 },
-            { "-13", 934.0f, 103.0f, 0 },
+            { "-13", 934.0f, 9.0f, 0 },
             { "+13 Earth Slowdown", 784.0f, 338.0f, 8 },
-            { "+1 Earth Shields", 768.0f, 192.0f, 8 } } },
+            { "+1 Earth Shields", 804.0f, 192.0f, 8 } } },
         { "water and wind",
           { WC::cxWater, WC::cxWind },
-          { { "+30", 934.0f, 62.0f, 0 },
+          { { "+30", 934.0f, 50.0f, 0 },
             { "+3 Free Draws", 834.0f, 364.0f, 8 },
-            { "-15", 934.0f, 103.0f, 0 },
+            { "-15", 934.0f, 9.0f, 0 },
             // Started low enough that, rising 50, it stays below the five breakdown lines.
             { "+15 Water Slowdown", 295.0f, 234.0f, 24 } } },
     };

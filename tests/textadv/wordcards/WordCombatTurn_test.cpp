@@ -203,6 +203,24 @@ TEST_F(WordCombatTurn, FreeDrawsThenFifteenPerDraw)
     EXPECT_EQ(mCombat->GetHand()->GetListSize(), 9);
 }
 
+// Free draws a wind sentence gives add to those still left: two left and three more make five.
+TEST_F(WordCombatTurn, WindsFreeDrawsAddToThoseLeft)
+{
+    Prepare(true);
+    FillDeck(20, 2, 1, 1, 1);
+    mCombat->Finalize();
+    Settle();
+    Place({ Word(1, WC::cxWind), Attack() });
+    mCombat->ClickActButton();
+    ASSERT_EQ(mCombat->GetFreeDraws(), 3);
+    Step(40);
+    ClickRect(WC::GetDrawButton());
+    ASSERT_EQ(mCombat->GetFreeDraws(), 2);
+    Place({ Word(1, WC::cxWind), Attack() });
+    mCombat->ClickActButton();
+    EXPECT_EQ(mCombat->GetFreeDraws(), 5);
+}
+
 TEST_F(WordCombatTurn, PotionHealsAndCosts)
 {
     Prepare(true);
