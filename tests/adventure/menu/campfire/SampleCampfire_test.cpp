@@ -282,6 +282,13 @@ TEST_F(SampleCampfire, WarpingToTheCaveShowsItsScriptedMapAndGoesThere)
 TEST_F(SampleCampfire, AGameSavedAtTheCampfireLoadsFromTheMainMenu)
 {
     SitAtTheCampfire();
+    // The sage heard, through his own script: the save keeps that Relive offers his scene.
+    Run("LM_ExecuteScript('Data/Maps/Meadow/Sage.lua')");
+    for (int i = 0; i < 400 && WorldDialogue::Fetch()->IsVisible(); i++) {
+        Press(SDL_SCANCODE_Z);
+        Ticks(20);
+    }
+    ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
     ASSERT_NO_FATAL_FAILURE(TakeZevsForm(SDL_SCANCODE_UP));
     EXPECT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Golem");
 
@@ -299,6 +306,7 @@ TEST_F(SampleCampfire, AGameSavedAtTheCampfireLoadsFromTheMainMenu)
     const std::string tSave = AdventureMenu::GetSaveSlotPath(0);
     ASSERT_TRUE(boost::filesystem::exists(tSave));
     Run("VM_SetVar('Root/Variables/Forms/Zev/sForm', 'S', 'Human')");
+    Run("VM_SetVar('Root/Variables/Relive/Played/iSagesAdvice', 'N', 0)");
 
     // The main menu's "Load Game" turns it into the browser; the one save is its first row.
     FlexMenu* tMain = new FlexMenu();
@@ -330,6 +338,8 @@ TEST_F(SampleCampfire, AGameSavedAtTheCampfireLoadsFromTheMainMenu)
     }
     EXPECT_NE(tLaunch.find("ZLaunch.lua: load " + tSave + "\n"), std::string::npos) << tLaunch;
     EXPECT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Golem");
+    const SysVar* rSage = mLibrary->GetSysVar("Root/Variables/Relive/Played/iSagesAdvice");
+    EXPECT_TRUE(rSage && rSage->mNumeric == 1.0f) << "the save forgot that the sage has spoken";
 }
 
 // The Transform service promises new abilities: in the Golem's shape Zev fights with the
