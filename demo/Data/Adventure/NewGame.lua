@@ -9,6 +9,8 @@ AL_SetProperty("Wipe Destroyed Enemies")
 DL_Purge("Root/Variables/Chests/", false)
 DL_Purge("Root/Variables/Campfire/", false)
 DL_Purge("Root/Variables/Shops/", false)
+-- And so are the scenes played, which the campfire's Relive offers again.
+DL_Purge("Root/Variables/Relive/", false)
 AL_SetProperty("Item Path", "Data/Adventure/Items/ItemList.lua")
 -- The pictures beside the drops on the victory screen.
 AL_SetProperty("Item Image Path", "Data/Adventure/Items/ItemImages.lua")

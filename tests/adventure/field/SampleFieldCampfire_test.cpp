@@ -4,6 +4,7 @@
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
+#include "menus/dialogue/WorldDialogue.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -38,6 +39,14 @@ TEST_F(SampleFieldCampfire, TheGolemStandsStillUnderEveryCampfireScreen)
         if (GolemPlace() != tPlaces.back()) tPlaces.push_back(GolemPlace());
     }
     EXPECT_GE(tPlaces.size(), 3u) << "the golem does not wander while the party walks";
+    // The sage heard first, through his own script, his box read to its close: Relive
+    // offers his scene, and so opens.
+    ASSERT_TRUE(mLua->LoadLuaString("LM_ExecuteScript('Data/Maps/Meadow/Sage.lua')") && mLua->ExecuteLoadedFile());
+    for (int i = 0; i < 40 && WorldDialogue::Fetch()->IsVisible(); i++) {
+        Tick(60);
+        Tap(SDL_SCANCODE_Z);
+    }
+    ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
 
     ktest::StderrCapture tPlay;
     WalkUntilBlocked(SDL_SCANCODE_DOWN);

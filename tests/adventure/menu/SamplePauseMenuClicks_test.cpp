@@ -570,8 +570,6 @@ struct GridCase
 };
 void PrintTo(const GridCase& pCase, std::ostream* pOut) { *pOut << pCase.mScreen; }
 const GridCase cxGridCases[] = {
-    { "Relive", { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT }, 7, 0, 683.0f, 307.2f - 136.6f,
-      [](AdventureMenu* m) { return m->GetReliveCursor(); }, [](AdventureMenu* m) { return !m->IsVisible(); } },
     { "Warp", { SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN }, 6, 0, 683.0f, 307.2f - 136.6f,
       [](AdventureMenu* m) { return m->GetWarpRegionCursor(); }, [](AdventureMenu* m) { return m->GetWarpChosenRegion() == 1; },
       true },
@@ -641,6 +639,30 @@ TEST_F(SamplePauseMenuClicks, SkillbookRowOpensAtAClick)
     Click(683.0f, 137.0f);
     Tick(2);
     EXPECT_FALSE(rMenu->IsVisible()) << "a click on the highlighted book does not open it";
+    ExpectNoTrouble(tPlay);
+}
+
+// Relive offers the one scene played, the sage's, on the middle card: a click beside it,
+// where a second card would stand, chooses nothing; a click on the card plays its scene.
+TEST_F(SamplePauseMenuClicks, ReliveCardAnswersClicks)
+{
+    AdventureMenu* rMenu = SitAtTheCampfireAfterTheSage();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 7);
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_TRUE(rMenu->IsReliveActive());
+    ASSERT_EQ(rMenu->GetReliveCursor(), 0);
+    Click(683.0f, 307.2f - 136.6f);
+    Tick(12);
+    EXPECT_EQ(rMenu->GetReliveCursor(), 0);
+    EXPECT_TRUE(rMenu->IsVisible()) << "a click beside the card chose a scene";
+    Click(683.0f, 307.2f);
+    Tick(2);
+    EXPECT_FALSE(rMenu->IsVisible()) << "a click on the highlighted card does not play its scene";
     ExpectNoTrouble(tPlay);
 }
 

@@ -7,6 +7,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "core/base/Common.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "support/CanvasReadback.h"
 #include "support/SampleGameFixture.h"
 #include "support/StderrCapture.h"
@@ -70,6 +71,32 @@ protected:
         }
         SetKeys({});
         Tick(2);
+    }
+    // From a new game, along the path to the sage, his words heard to their close, back
+    // to the start and down to the campfire, and sit down: Relive offers his scene then.
+    AdventureMenu* SitAtTheCampfireAfterTheSage()
+    {
+        AdventureLevel* rLevel = StartNewGame();
+        TilemapActor* rSage = Actor("Sage");
+        TilemapActor* rLeader = Leader();
+        if (!rLevel || !rSage || !rLeader) return nullptr;
+        StderrCapture tCapture;
+        const float tStartX = rLeader->GetWorldX();
+        const float tStartY = rLeader->GetWorldY();
+        WalkTowards(rSage->GetWorldX(), tStartY);
+        SetKeys({ SDL_SCANCODE_DOWN });
+        Tick(10);
+        SetKeys({});
+        Tap(SDL_SCANCODE_Z);
+        WorldDialogue* rBox = WorldDialogue::Fetch();
+        for (int i = 0; i < 40 && rBox->IsVisible(); i++) {
+            Tick(60);
+            Tap(SDL_SCANCODE_Z);
+        }
+        Tick(20);
+        WalkTowards(tStartX, tStartY);
+        mPrinted += tCapture.Stop();
+        return SitDownFromTheStart(rLevel);
     }
     // From a new game, down the meadow's west side to the campfire, and sit down.
     AdventureMenu* SitAtTheCampfire()

@@ -27,6 +27,7 @@ struct HintCase
     std::vector<std::string> mLines;   // the hint, with Activate on Return and Cancel on Backspace
     CanvasRect mWithin;                // where the hint stands
     std::vector<SDL_Scancode> mThen = {}; // taps on the screen reached, to the part shown
+    bool mAfterTheSage = false;           // the sage heard first, so that Relive offers his scene
 };
 void PrintTo(const HintCase& pCase, std::ostream* pOut) { *pOut << pCase.mScreen; }
 
@@ -79,7 +80,7 @@ const HintCase cxHintCases[] = {
     { "Chat", true, { SDL_SCANCODE_UP }, 1,
       { "Arrows: choose who to talk to", "Return: talk    Backspace: back to the campfire" }, cxWholeCanvas },
     { "Relive", true, { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT }, 1,
-      { "Arrows: choose a scene", "Return: relive it    Backspace: back to the campfire" }, cxWholeCanvas },
+      { "Arrows: choose a scene", "Return: relive it    Backspace: back to the campfire" }, cxWholeCanvas, {}, true },
     { "SkillbookMembers", true, { SDL_SCANCODE_UP, SDL_SCANCODE_LEFT }, 1,
       { "Up / Down: choose a member", "Return: their skillbooks    Backspace: back to the campfire" }, cxWholeCanvas },
     { "Skillbooks", true, { SDL_SCANCODE_UP, SDL_SCANCODE_LEFT }, 2,
@@ -114,7 +115,9 @@ class SamplePauseMenuKeyHints : public ktest::SamplePauseMenuTest, public ::test
 TEST_P(SamplePauseMenuKeyHints, TheScreenNamesItsBoundKeysClearOfItsTexts)
 {
     const HintCase& rCase = GetParam();
-    AdventureMenu* rMenu = rCase.mAtCampfire ? SitAtTheCampfire() : OpenPauseMenu();
+    AdventureMenu* rMenu = rCase.mAfterTheSage ? SitAtTheCampfireAfterTheSage()
+                           : rCase.mAtCampfire ? SitAtTheCampfire()
+                                               : OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     for (SDL_Scancode tKey : rCase.mArrows) Tap(tKey);

@@ -49,6 +49,7 @@ const char* const cxDescriptions[AdventureMenu::cxCampfireEntries] = {
     "Relive select cutscenes.",
     "Enter a code you have found to unlock a secret.",
 };
+const char* const cxNoMemories = "No memories yet. The scenes you have played can be relived here.";
 
 // Index of the first icon among the campfire images; the frame sits just before.
 constexpr int cxImgBaseBot = 0, cxImgBaseMid = 1, cxImgBaseTop = 2, cxImgButton = 3, cxImgDescription = 4,
@@ -243,7 +244,10 @@ void AdventureMenu::RenderCampfireMenu()
         if (rImg[cxImgDescription]) rImg[cxImgDescription]->Draw(0.0f, 0.0f);
         const int tCursor = (mHubCursor >= 0 && mHubCursor < cxCampfireEntries) ? mHubCursor : 0;
         if (mRes.rFontCampfireHeader) mRes.rFontCampfireHeader->DrawText(683.0f, 532.0f, 8, 1.0f, cxTitles[tCursor]);
-        RenderLineBounded(316.0f, 575.0f, 746.0f, mRes.rFontCampfireMain, cxDescriptions[tCursor]);
+        // With no scene played yet Relive has nothing to open, and says why.
+        const bool tNoMemories = tCursor == 7 && (!mReliveList || mReliveList->GetListSize() == 0);
+        RenderLineBounded(316.0f, 575.0f, 746.0f, mRes.rFontCampfireMain,
+                          tNoMemories ? cxNoMemories : cxDescriptions[tCursor]);
         KestrelColor::ClearMixer();
         // What each key does here, with the keys as the player has them bound; it fades
         // out with the hub as a service's screen, with its own hint, comes up.

@@ -419,12 +419,11 @@ TEST_F(SampleCampfireCards, EachFormCardsNameStaysClearOfItsFaceAsTheCardsMove)
     ExpectNoTrouble(tPlay);
 }
 
-// "Relive": the scene in the middle, then the one above it: each scene's title keeps
-// clear of its picture, on the card that grows to the front and on the one that shrinks
-// back, whose title ("The Sage's Advice") takes more than one line.
+// "Relive": the one scene played, the sage's, in the middle: its title ("The Sage's
+// Advice") keeps clear of its picture on the card grown to the front.
 TEST_F(SampleCampfireCards, EachReliveTitleStaysClearOfItsPictureAsTheCardsMove)
 {
-    AdventureMenu* rMenu = SitAtTheCampfire();
+    AdventureMenu* rMenu = SitAtTheCampfireAfterTheSage();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT }, 7));
@@ -432,11 +431,10 @@ TEST_F(SampleCampfireCards, EachReliveTitleStaysClearOfItsPictureAsTheCardsMove)
     Tick(15);
     ASSERT_TRUE(rMenu->IsReliveActive());
     ASSERT_EQ(rMenu->GetReliveFade(), 10);
-    Tap(SDL_SCANCODE_UP);
-    ASSERT_EQ(rMenu->GetReliveCursor(), 1);
+    ASSERT_EQ(rMenu->GetReliveCursor(), 0);
     ExpectEachNameClearOfItsPicture(
         rMenu, [&] { return rMenu->GetReliveFade(); }, [&]() -> const std::vector<AdventureMenu::IconCell>& { return rMenu->GetReliveGrid(); },
-        2u);
+        1u);
     ExpectNoTrouble(tPlay);
 }
 

@@ -950,7 +950,7 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
         { "forms", 5, 1, "ICO|Frame", 3.0f, 4.5f, true,
           { { 683.0f, 307.2f, true, { "Human (worn)" } }, { 683.0f, 170.6f, false, { "Golem" } } } },
         { "relive", 7, 0, "ICO|Frame", 3.0f, 4.5f, true,
-          { { 683.0f, 307.2f, true, { "Opening" } }, { 683.0f, 170.6f, false, { "The Sage's Advice" } } } },
+          { { 683.0f, 307.2f, true, { "The Sage's Advice" } } } },
         // A new game's warp: the one region of the one fire sat at.
         { "warp", 6, 0, "ICO|Frame", 3.0f, 4.5f, true, { { 683.0f, 307.2f, true, { "Meadow" } } } },
         { "chat", 1, 0, "CHATICO|Frame", 1.0f, 1.495f, true,
@@ -959,7 +959,8 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
         { "warp from the cave", 6, 0, "ICO|Frame", 3.0f, 4.5f, true,
           { { 683.0f, 307.2f, true, { "Meadow" } }, { 683.0f, 170.6f, false, { "Cave" } } }, true },
     };
-    AdventureMenu* rMenu = SitAtTheCampfire();
+    // The sage heard first, so that Relive offers his scene.
+    AdventureMenu* rMenu = SitAtTheCampfireAfterTheSage();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     // The menu's name font, taken away for a drawing of the same screen without names.

@@ -1,6 +1,7 @@
 // The sample campfire's relive entries as a player plays them: a scene relived at the
 // fire is the scene the player met on the meadow, line for line, and reliving prints
 // nothing to standard error.
+#include "adventure/SampleScreenText.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
@@ -8,6 +9,8 @@
 #include "core/base/BirchLinkedList.h"
 #include "menus/dialogue/DialogueLetterPack.h"
 #include "menus/dialogue/WorldDialogue.h"
+#include "present/fonts/BirchFont.h"
+#include "support/CanvasReadback.h"
 #include "support/StderrCapture.h"
 
 #include <SDL.h>
@@ -41,6 +44,15 @@ protected:
             Tick(20);
         }
         return tLines;
+    }
+    // The share of "No memories yet.", where the hub's description begins, that the field shows.
+    float NoMemoriesShown(AdventureMenu* pMenu)
+    {
+        BirchFont* rFont = pMenu->GetResources().rFontCampfireMain;
+        if (!rFont) return 0.0f;
+        const ktest::CanvasReadback tAlone([&] { rFont->DrawText(316.0f, 575.0f, 0, 1.0f, "No memories yet."); });
+        const auto tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 128);
+        return tInk.empty() ? 0.0f : ktest::ShareStillBright(DrawField(), tInk, 100);
     }
 };
 
@@ -83,7 +95,44 @@ TEST_F(SampleCampfireRelive, TheSagesAdviceRelivesEveryLineTheSageSays)
     ExpectNoTrouble(tPlay);
 }
 
-// Each relive entry plays its scene to the close without a line on standard error; after
+// Relive offers only the scenes the player has played. A new game has played none: the
+// campfire, on "Relive", says so under its title, and the entry opens nothing.
+TEST_F(SampleCampfireRelive, ANewGameHasNoSceneToRelive)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    EXPECT_TRUE(!rMenu->GetReliveList() || rMenu->GetReliveList()->GetListSize() == 0)
+        << "Relive offers a scene the player never saw";
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 7);
+    Tick(12);
+    EXPECT_GT(NoMemoriesShown(rMenu), 0.9f) << "the empty Relive does not say why it opens nothing";
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    EXPECT_FALSE(rMenu->IsReliveActive());
+    ExpectNoTrouble(tPlay);
+}
+
+// Once the sage has spoken, his scene is on offer, and the hub no longer says there is none.
+TEST_F(SampleCampfireRelive, TheSagesSceneIsOfferedOnceHeHasSpoken)
+{
+    AdventureMenu* rMenu = SitAtTheCampfireAfterTheSage();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_NE(rMenu->GetReliveList(), nullptr);
+    ASSERT_EQ(rMenu->GetReliveList()->GetListSize(), 1);
+    EXPECT_STREQ(rMenu->GetReliveList()->GetNameOfElementBySlot(0), "The Sage's Advice");
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 7);
+    Tick(12);
+    EXPECT_LT(NoMemoriesShown(rMenu), 0.5f);
+    ExpectNoTrouble(tPlay);
+}
+
+// Each scene played, relived, plays to the close without a line on standard error; after
 // each the party, still facing the fire, sits down again for the next.
 TEST_F(SampleCampfireRelive, RelivingAScenePrintsNothing)
 {
@@ -92,8 +141,8 @@ TEST_F(SampleCampfireRelive, RelivingAScenePrintsNothing)
         const char* mName;
         int mUpPresses; // from the middle card
     };
-    const Case cxCases[] = { { "The Sage's Advice", 0 }, { "Opening", 1 } };
-    AdventureMenu* rMenu = SitAtTheCampfire();
+    const Case cxCases[] = { { "The Sage's Advice", 0 } };
+    AdventureMenu* rMenu = SitAtTheCampfireAfterTheSage();
     ASSERT_NE(rMenu, nullptr);
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mName);

@@ -182,26 +182,21 @@ protected:
 TEST_F(SampleCampfire, ServicesComeFromTheSampleScripts)
 {
     SitAtTheCampfire();
-    ASSERT_NE(mMenu->GetReliveList(), nullptr);
-    EXPECT_EQ(mMenu->GetReliveList()->GetListSize(), 2);
+    // A new game has played no scene yet: Relive offers none, and does not open.
+    EXPECT_TRUE(!mMenu->GetReliveList() || mMenu->GetReliveList()->GetListSize() == 0);
     // A new game's warp offers the one fire sat at, the meadow's.
     ASSERT_NE(mMenu->GetWarpRegionList(), nullptr);
     ASSERT_EQ(mMenu->GetWarpRegionList()->GetListSize(), 1);
     EXPECT_NE(mMenu->GetWarpRegionIcons()[0], nullptr);
-
-    // Relive the sage's advice: the menu closes and the sage speaks again.
     Press(SDL_SCANCODE_RIGHT);
     Press(SDL_SCANCODE_UP);
     ASSERT_EQ(mMenu->GetHubCursor(), 7);
     Press(SDL_SCANCODE_Z);
-    ASSERT_TRUE(mMenu->IsReliveActive());
-    Press(SDL_SCANCODE_Z);
-    EXPECT_FALSE(mMenu->IsVisible());
-    EXPECT_TRUE(WorldDialogue::Fetch()->IsVisible());
+    EXPECT_FALSE(mMenu->IsReliveActive());
 }
 
-// Each relive entry plays the scene its card names: the menu closes and the scene's
-// line comes up in the box, none of them a stand-in that only reports it was fired.
+// Each scene played, relived, plays the scene its card names: the menu closes and the
+// scene's line comes up in the box, none of them a stand-in that only reports it was fired.
 TEST_F(SampleCampfire, EachReliveEntryPlaysItsScene)
 {
     struct Case
@@ -212,8 +207,16 @@ TEST_F(SampleCampfire, EachReliveEntryPlaysItsScene)
     };
     const Case cxCases[] = {
         { "The Sage's Advice", 0, "turns south past the pond" },
-        { "Opening", 1, "Pack light" },
     };
+    // The scenes played first, each through its own script, their boxes closed.
+    for (const char* rScene : { "Data/Maps/Meadow/Sage.lua" }) {
+        Run(std::string("LM_ExecuteScript('") + rScene + "')");
+        for (int i = 0; i < 400 && WorldDialogue::Fetch()->IsVisible(); i++) {
+            Press(SDL_SCANCODE_Z);
+            Ticks(20);
+        }
+        ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
+    }
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mName);
         SitAtTheCampfire();
@@ -279,6 +282,13 @@ TEST_F(SampleCampfire, WarpingToTheCaveShowsItsScriptedMapAndGoesThere)
 TEST_F(SampleCampfire, AGameSavedAtTheCampfireLoadsFromTheMainMenu)
 {
     SitAtTheCampfire();
+    // The sage heard, through his own script: the save keeps that Relive offers his scene.
+    Run("LM_ExecuteScript('Data/Maps/Meadow/Sage.lua')");
+    for (int i = 0; i < 400 && WorldDialogue::Fetch()->IsVisible(); i++) {
+        Press(SDL_SCANCODE_Z);
+        Ticks(20);
+    }
+    ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
     ASSERT_NO_FATAL_FAILURE(TakeZevsForm(SDL_SCANCODE_UP));
     EXPECT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Golem");
 
@@ -296,6 +306,7 @@ TEST_F(SampleCampfire, AGameSavedAtTheCampfireLoadsFromTheMainMenu)
     const std::string tSave = AdventureMenu::GetSaveSlotPath(0);
     ASSERT_TRUE(boost::filesystem::exists(tSave));
     Run("VM_SetVar('Root/Variables/Forms/Zev/sForm', 'S', 'Human')");
+    Run("VM_SetVar('Root/Variables/Relive/Played/iSagesAdvice', 'N', 0)");
 
     // The main menu's "Load Game" turns it into the browser; the one save is its first row.
     FlexMenu* tMain = new FlexMenu();
@@ -327,6 +338,8 @@ TEST_F(SampleCampfire, AGameSavedAtTheCampfireLoadsFromTheMainMenu)
     }
     EXPECT_NE(tLaunch.find("ZLaunch.lua: load " + tSave + "\n"), std::string::npos) << tLaunch;
     EXPECT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Golem");
+    const SysVar* rSage = mLibrary->GetSysVar("Root/Variables/Relive/Played/iSagesAdvice");
+    EXPECT_TRUE(rSage && rSage->mNumeric == 1.0f) << "the save forgot that the sage has spoken";
 }
 
 // The Transform service promises new abilities: in the Golem's shape Zev fights with the
