@@ -17,6 +17,18 @@ protected:
     {
         ktest::ClickOnCanvas(ControlManager::Fetch(), static_cast<int>(pX), static_cast<int>(pY), [this] { Tick(); });
     }
+    // The golem's fight opened, its foes made to outlast the test, up to the first party
+    // member's turn: that member.
+    AdventureCombatEntity* UpAgainstLastingFoes()
+    {
+        bool tStarted = StartTheGolemFight();
+        EXPECT_TRUE(tStarted) << "the golem's fight did not open";
+        if (!tStarted) return nullptr;
+        MakeTheFoesLast();
+        AdventureCombatEntity* rUp = WaitForPlayer();
+        EXPECT_NE(rUp, nullptr) << "no party member's turn came";
+        return rUp;
+    }
     // The middle of a command cell as the panel draws it.
     static float CellX(int pCell) { return 259.0f + 63.0f * static_cast<float>(pCell % 5) + 30.0f; }
     static float CellY(int pCell) { return 563.0f + 61.0f * static_cast<float>(pCell / 5) + 30.0f; }
@@ -62,9 +74,7 @@ protected:
 TEST_F(SampleCombatClicks, OneClickOnAttackAndOneOnAFoeStrikeThatFoe)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    MakeTheFoesLast();
-    AdventureCombatEntity* rUp = WaitForPlayer();
+    AdventureCombatEntity* rUp = UpAgainstLastingFoes();
     ASSERT_NE(rUp, nullptr);
     MoveCursorTo(1);
     Click(CellX(0), CellY(0));
@@ -97,9 +107,7 @@ TEST_F(SampleCombatClicks, OneClickOnAttackAndOneOnAFoeStrikeThatFoe)
 TEST_F(SampleCombatClicks, OneClickOpensTheSkillsAndOneChoosesASkill)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    MakeTheFoesLast();
-    AdventureCombatEntity* rUp = WaitForPlayer();
+    AdventureCombatEntity* rUp = UpAgainstLastingFoes();
     ASSERT_NE(rUp, nullptr);
     Click(CellX(1), CellY(1));
     ASSERT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 1) << "one click on Skills does not open them";
@@ -136,9 +144,7 @@ TEST_F(SampleCombatClicks, OneClickOpensTheSkillsAndOneChoosesASkill)
 TEST_F(SampleCombatClicks, ThePointerRestingOnACellOrACardOutlinesIt)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    MakeTheFoesLast();
-    AdventureCombatEntity* rUp = WaitForPlayer();
+    AdventureCombatEntity* rUp = UpAgainstLastingFoes();
     ASSERT_NE(rUp, nullptr);
     Tick(30);
     { const ktest::CanvasReadback tSettled([&] { Combat()->Render(); }); }
@@ -209,9 +215,7 @@ TEST_F(SampleCombatClicks, ThePointerRestingOnACellOrACardOutlinesIt)
 TEST_F(SampleCombatClicks, TheKeysChoiceIsShownWhileThePointerRestsElsewhere)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    MakeTheFoesLast();
-    AdventureCombatEntity* rUp = WaitForPlayer();
+    AdventureCombatEntity* rUp = UpAgainstLastingFoes();
     ASSERT_NE(rUp, nullptr);
     ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
     Tick(30);
@@ -274,9 +278,7 @@ TEST_F(SampleCombatClicks, TheKeysChoiceIsShownWhileThePointerRestsElsewhere)
 TEST_F(SampleCombatClicks, ThePaneFollowsTheKeysOffAnEmptyCellThePointerRestsOn)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight());
-    MakeTheFoesLast();
-    AdventureCombatEntity* rUp = WaitForPlayer();
+    AdventureCombatEntity* rUp = UpAgainstLastingFoes();
     ASSERT_NE(rUp, nullptr);
     ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
     Tick(30);
