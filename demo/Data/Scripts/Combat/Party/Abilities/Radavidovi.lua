@@ -4,6 +4,8 @@
 -- The frames come from Combat/Animations/LoadAnimations.lua.
 local sName = LM_GetScriptArgument(0)
 local sAnim = "Root/Images/AdventureUI/Animations/"
+-- Her Attack plays the slash that Zev's blows play, with its sounds.
+local sSlashes = string.gsub(LM_GetCallStack(0), "Radavidovi%.lua$", "Slashes.lua")
 
 if (sName == "Attack") then
     ACE_CreateAction("As Action", "Attack")
@@ -15,13 +17,7 @@ if (sName == "Attack") then
         ACA_SetProperty("Damage Amount", 2, 1.0)
         -- Steady: the hit deals what the preview over the target promised.
         ACA_SetProperty("Damage No Scatter", true)
-        ACA_SetProperty("Attach Animation", 4, 3)
-        for i = 0, 3 do
-            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
-        end
-        ACA_SetProperty("Impact SFX", "Combat|Slash")
-        ACA_SetProperty("Critical SFX", "Combat|Critical")
-        ACA_SetProperty("Miss SFX", "Combat|Miss")
+        LM_ExecuteScript(sSlashes, 3)
     DL_PopActiveObject()
 elseif (sName == "Remedies") then
     ACE_CreateAction("As Sublist", "Remedies")

@@ -3,19 +3,9 @@
 -- category before the abilities on its sublist. Unknown names build nothing.
 -- Run with "Form" and a form's name, it puts that form's abilities in place of the ones
 -- he has: a fencer's in his own shape, a Golem's in the Golem's.
--- The slash frames come from Combat/Animations/LoadAnimations.lua.
 local sName = LM_GetScriptArgument(0)
-local sAnim = "Root/Images/AdventureUI/Animations/"
 -- Every blow of his, sword or stone, plays the slash at the given speed with its sounds.
-local function fnSlashes(iSpeed)
-    ACA_SetProperty("Attach Animation", 4, iSpeed)
-    for i = 0, 3 do
-        ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
-    end
-    ACA_SetProperty("Impact SFX", "Combat|Slash")
-    ACA_SetProperty("Critical SFX", "Combat|Critical")
-    ACA_SetProperty("Miss SFX", "Combat|Miss")
-end
+local sSlashes = string.gsub(LM_GetCallStack(0), "Zev%.lua$", "Slashes.lua")
 local zFormAbilities = {
     Human = { "Attack", "Skills", "Riposte", "Lunge" },
     Golem = { "Slam", "Stone", "Harden", "Crush" },
@@ -40,7 +30,7 @@ if (sName == "Attack") then
         ACA_SetProperty("Damage Amount", 0, 1.0)
         -- Steady: the hit deals what the preview over the target promised.
         ACA_SetProperty("Damage No Scatter", true)
-        fnSlashes(3)
+        LM_ExecuteScript(sSlashes, 3)
     DL_PopActiveObject()
 elseif (sName == "Skills") then
     ACE_CreateAction("As Sublist", "Skills")
@@ -76,7 +66,7 @@ elseif (sName == "Lunge") then
         ACA_SetProperty("Protection Bypass", 5)
         ACA_SetProperty("Changes State To", "Winded")
         ACA_SetProperty("Cooldown", 2)
-        fnSlashes(2)
+        LM_ExecuteScript(sSlashes, 2)
     DL_PopActiveObject()
 elseif (sName == "Slam") then
     ACE_CreateAction("As Action", "Slam")
@@ -88,7 +78,7 @@ elseif (sName == "Slam") then
         ACA_SetProperty("Damage Amount", 2, 1.0)
         -- Steady: the hit deals what the preview over the target promised.
         ACA_SetProperty("Damage No Scatter", true)
-        fnSlashes(3)
+        LM_ExecuteScript(sSlashes, 3)
     DL_PopActiveObject()
 elseif (sName == "Stone") then
     ACE_CreateAction("As Sublist", "Stone")
@@ -119,6 +109,6 @@ elseif (sName == "Crush") then
         -- Steady: the hit deals what the preview over the target promised.
         ACA_SetProperty("Damage No Scatter", true)
         ACA_SetProperty("Cooldown", 2)
-        fnSlashes(2)
+        LM_ExecuteScript(sSlashes, 2)
     DL_PopActiveObject()
 end
