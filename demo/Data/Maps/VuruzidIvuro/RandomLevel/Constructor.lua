@@ -72,6 +72,8 @@ local function fnBesidePlaced(iX, iY)
     end
     return false
 end
+-- Patrols are cut at this many tiles, out and back, to fit a spawn's patrol record.
+local cxMostPatrolTiles = 60
 local iSpawns = AdlevGenerator_GetProperty("Enemy Spawns Total")
 for i = 0, iSpawns - 1 do
     local iX, iY = AdlevGenerator_GetProperty("Enemy Spawn Position", i)
@@ -85,13 +87,25 @@ for i = 0, iSpawns - 1 do
                 break
             end
         end
-        local sPatrol = ""
-        if (iLength > 1) then
-            local iPX, iPY = AdlevGenerator_GetProperty("Enemy Path Position", i, iLength - 1)
-            local sNode = "Random Patrol " .. i
-            AL_CreateObject("Path Node", sNode, iPX * 16, iPY * 16, 16, 16)
-            sPatrol = sNode
+        -- A golem walks its patrol tile by tile, out along the path and back, every node where
+        -- a golem set down on that tile stands: straight across to a far node, or wandering
+        -- about its post, it would scrape along the walls. One without a patrol keeps to its
+        -- spawn tile. Each node name ends at a '|'.
+        if (iLength > cxMostPatrolTiles) then iLength = cxMostPatrolTiles end
+        local saNodes = {}
+        local function fnNode(iStep, iPX, iPY)
+            local sNode = "Patrol " .. i .. "." .. iStep
+            AL_CreateObject("Path Node", sNode, iPX * 16, iPY * 16 + 4, 8, 8)
+            table.insert(saNodes, sNode)
         end
+        fnNode(0, iX, iY)
+        for iStep = 1, iLength - 1 do
+            fnNode(iStep, AdlevGenerator_GetProperty("Enemy Path Position", i, iStep))
+        end
+        for iStep = #saNodes - 1, 2, -1 do
+            table.insert(saNodes, saNodes[iStep])
+        end
+        local sPatrol = table.concat(saNodes, "|") .. "|"
         AL_SetProperty("Add Enemy Spawn", "Random Golem " .. i, iX * 16, iY * 16, "Moss Golem", "MossGolem", "Defeat", 0, sPatrol, "")
     end
 end
