@@ -31,17 +31,43 @@ namespace {
 constexpr int cxCountdownIdle = -1;
 constexpr int cxCountdownStart = 15;
 
-// Runs a constructor or generator script with the loading screen held back.
-void RunSuppressed(const char* pPath, bool pHasArgument, double pArgument)
+// Holds the loading screen back while a constructor or generator script runs.
+class LoadScreenHeldBack
+{
+public:
+    LoadScreenHeldBack()
+        : rLoad(LoadInterrupt::Fetch()), mWasSuppressed(rLoad ? rLoad->IsSuppressed() : false)
+    {
+        if (rLoad) rLoad->SetSuppression(true);
+    }
+    ~LoadScreenHeldBack()
+    {
+        if (rLoad) rLoad->SetSuppression(mWasSuppressed);
+    }
+    LoadScreenHeldBack(const LoadScreenHeldBack&) = delete;
+    LoadScreenHeldBack& operator=(const LoadScreenHeldBack&) = delete;
+
+private:
+    LoadInterrupt* rLoad;
+    const bool mWasSuppressed;
+};
+
+// Runs a constructor script with its stage number, the loading screen held back.
+void RunSuppressed(const char* pPath, double pArgument)
 {
     LuaManager* rLua = LuaManager::Fetch();
     if (!rLua || !pPath) return;
-    LoadInterrupt* rLoad = LoadInterrupt::Fetch();
-    const bool tWasSuppressed = rLoad ? rLoad->IsSuppressed() : false;
-    if (rLoad) rLoad->SetSuppression(true);
-    if (pHasArgument) rLua->ExecuteLuaFile(pPath, 1, "N", pArgument);
-    else rLua->ExecuteLuaFile(pPath);
-    if (rLoad) rLoad->SetSuppression(tWasSuppressed);
+    const LoadScreenHeldBack tHeld;
+    rLua->ExecuteLuaFile(pPath, 1, "N", pArgument);
+}
+
+// Runs the generator script with the entry the party heads for, the loading screen held back.
+void RunSuppressed(const char* pPath, const char* pEntry)
+{
+    LuaManager* rLua = LuaManager::Fetch();
+    if (!rLua || !pPath) return;
+    const LoadScreenHeldBack tHeld;
+    rLua->ExecuteLuaFile(pPath, 1, "S", pEntry ? pEntry : "");
 }
 
 // Tiles of a forced position beyond this lie far off any map; the actor holds them further.
@@ -342,7 +368,7 @@ bool AdventureLevel::HandleTransition()
     TilemapActor* rLeader = nullptr;
     TakeOutParty(rLeader, &tFollowers);
 
-    RunSuppressed(tConstructor, true, 0.0);
+    RunSuppressed(tConstructor, 0.0);
     AdventureLevel* rNewLevel = Fetch();
     if (!rNewLevel) {
         AbandonTransition(rLeader, &tFollowers, tFolder.c_str());
@@ -352,7 +378,7 @@ bool AdventureLevel::HandleTransition()
     if (rLeader) SettlePartyOn(rNewLevel, rLeader, &tFollowers, tExitName.c_str(), tIsLastSave);
     else ReturnFollowers(&tFollowers);
     if (tHasPostExec) ApplyPostExec(tPostExec.c_str(), rLeader, &tFollowers);
-    RunSuppressed(tConstructor, true, 1.0);
+    RunSuppressed(tConstructor, 1.0);
     free(tConstructor);
 
     MemoryManager::AddGarbage(this, &RootObject::DeleteThis);
@@ -367,8 +393,11 @@ void AdventureLevel::HandleTransitionToRandom()
     TilemapActor* rLeader = nullptr;
     TakeOutParty(rLeader, &tFollowers);
 
+    // The generator script is told which entry the party heads for, so that the floor it
+    // builds can be the one that entry belongs to (a ladder down is reached climbing up).
+    const std::string tEntry = mTransitionExit ? mTransitionExit : "";
     char* tGenerator = InitializeString("%s/System/901 Random Level Generator.lua", AdventurePath());
-    RunSuppressed(tGenerator, false, 0.0);
+    RunSuppressed(tGenerator, tEntry.c_str());
     free(tGenerator);
 
     MapManager* rMaps = MapManager::Fetch();
@@ -395,8 +424,14 @@ void AdventureLevel::HandleTransitionToRandom()
 
     // The generated floor's own constructor lies below the root path the scripts set.
     char* tConstructor = InitializeString("%s/Maps/VuruzidIvuro/RandomLevel/Constructor.lua", xRootPath ? xRootPath : "");
-    RunSuppressed(tConstructor, true, 0.0);
-    RunSuppressed(tConstructor, true, 1.0);
+    RunSuppressed(tConstructor, 0.0);
+    // The floor's ladders exist only once its constructor has placed them: a party headed
+    // for one of them is moved onto it now, before the constructor's second run.
+    if (rLeader && Fetch() == rNewLevel && rNewLevel->LocatePlayerActor() == rLeader && rNewLevel->DoesExitExist(tEntry.c_str())) {
+        rNewLevel->RepositionActorToExit(tEntry.c_str(), mArrivalFacing, mArrivalFraction, rLeader);
+        rNewLevel->RepositionParty(rLeader, rLeader->GetWorldX(), rLeader->GetWorldY());
+    }
+    RunSuppressed(tConstructor, 1.0);
     free(tConstructor);
 
     MemoryManager::AddGarbage(this, &RootObject::DeleteThis);

@@ -108,6 +108,14 @@ int Set_EnemyPos(lua_State* L, void* p)
     return 0;
 }
 
+// A floor built again from the seed it was first built from is that floor once more; 0
+// leaves the seed to be drawn when the generator runs.
+int Set_Seed(lua_State* L, void* p)
+{
+    Subject(p)->SetSeed(LuaArgInt(L, 2));
+    return 0;
+}
+
 const LuaPropertyTable& SetTable()
 {
     static const LuaPropertyTable xTable("AdlevGenerator_SetProperty", {
@@ -122,6 +130,7 @@ const LuaPropertyTable& SetTable()
                                                                            { "Floor Edge Pos", 3, Set_FloorEdgePos },
                                                                            { "Treasure Pos", 3, Set_TreasurePos },
                                                                            { "Enemy Pos", 3, Set_EnemyPos },
+                                                                           { "Seed", 2, Set_Seed },
                                                                        });
     return xTable;
 }

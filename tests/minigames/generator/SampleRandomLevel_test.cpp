@@ -330,9 +330,8 @@ TEST_F(SampleRandomLevel, NoPartyMemberEverStandsInsideAWall)
 }
 
 // The corner of the screen names the floor the party stands on: the ladder down shows
-// another number than the first floor, and up the entrance ladder onto the meadow and
-// down the west gap again the party is on the first floor once more. The line is read as
-// the near-white points of its letters.
+// another number than the first floor, and up the second floor's entrance ladder the party
+// is on the first floor once more. The line is read as the near-white points of its letters.
 TEST_F(SampleRandomLevel, TheCornerNamesTheFloorThePartyIsOn)
 {
     ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
@@ -381,7 +380,7 @@ TEST_F(SampleRandomLevel, TheCornerNamesTheFloorThePartyIsOn)
     ASSERT_GT(tSecond.size(), 20u);
     EXPECT_NE(tSecond, tFirst) << "the second floor is named as the first";
 
-    // Up the entrance ladder onto the meadow, and down the west gap again.
+    // Up the entrance ladder: the first floor again.
     AdventureLevel* rSecond = AdventureLevel::Fetch();
     {
         ktest::StderrCapture tQuiet;
@@ -390,9 +389,87 @@ TEST_F(SampleRandomLevel, TheCornerNamesTheFloorThePartyIsOn)
         Key(false, SDL_SCANCODE_UP);
         Ticks(40);
     }
-    ASSERT_STREQ(AdventureLevel::Fetch()->GetName(), "Meadow");
-    ASSERT_TRUE(TakeTheWayDown());
-    EXPECT_EQ(FloorLine(), tFirst) << "back down from the meadow, the party is not on the first floor";
+    ASSERT_NE(AdventureLevel::Fetch(), rSecond);
+    ASSERT_STREQ(AdventureLevel::Fetch()->GetName(), "RandomLevel");
+    EXPECT_EQ(FloorLine(), tFirst) << "up from the second floor, the party is not on the first floor";
+}
+
+// Every ladder leads to the floor it climbs to, both ways: down the first floor's ladder to
+// the second floor, up the second floor's entrance ladder onto the first floor (the same
+// floor, its ladder down under the party's feet), down that ladder to the same second floor
+// again, and up the first floor's entrance ladder to the meadow.
+TEST_F(SampleRandomLevel, EveryLadderLeadsToTheFloorItClimbsTo)
+{
+    for (unsigned tSeed : { 7u, 42u }) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        ASSERT_NE(EnterFloor(tSeed, rLeader), nullptr);
+        ktest::StderrCapture tQuiet;
+        const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+        // Which floor is which: the seed each was built from, and its ladders.
+        struct Floor {
+            int mSeed, mEntranceX, mEntranceY, mExitX, mExitY;
+        };
+        const auto Here = [&]() {
+            return Floor{ AdventureLevelGenerator::xLastSeed, rPlaced.mEntranceX, rPlaced.mEntranceY, rPlaced.mExitX, rPlaced.mExitY };
+        };
+        const auto Place = [&](float pX, float pY) {
+            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(pX) + ", " + std::to_string(pY) + ")";
+            return mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile();
+        };
+        // Down: the leader steps from the entrance onto the ladder down.
+        const auto GoDown = [&]() {
+            AdventureLevel* rFrom = AdventureLevel::Fetch();
+            const Floor tFrom = Here();
+            if (!Place(tFrom.mEntranceX * 16.0f + 4.0f, tFrom.mEntranceY * 16.0f + 8.0f)) return false;
+            Ticks(2);
+            if (!Place(tFrom.mExitX * 16.0f + 4.0f, tFrom.mExitY * 16.0f + 8.0f)) return false;
+            for (int i = 0; i < 60 && AdventureLevel::Fetch() == rFrom; i++) Ticks(1);
+            Ticks(2);
+            return AdventureLevel::Fetch() != rFrom;
+        };
+        // Up: the leader walks up against the entrance ladder from the foot of it.
+        const auto GoUp = [&]() {
+            AdventureLevel* rFrom = AdventureLevel::Fetch();
+            const Floor tFrom = Here();
+            if (!Place(tFrom.mEntranceX * 16.0f + 4.0f, tFrom.mEntranceY * 16.0f + 8.0f)) return false;
+            Ticks(2);
+            Key(true, SDL_SCANCODE_UP);
+            for (int i = 0; i < 120 && AdventureLevel::Fetch() == rFrom; i++) Ticks(1);
+            Key(false, SDL_SCANCODE_UP);
+            Ticks(2);
+            return AdventureLevel::Fetch() != rFrom;
+        };
+
+        const Floor tFirst = Here();
+        ASSERT_TRUE(GoDown()) << "the first floor's ladder down";
+        ASSERT_STREQ(AdventureLevel::Fetch()->GetName(), "RandomLevel");
+        const Floor tSecond = Here();
+        ASSERT_NE(tSecond.mSeed, tFirst.mSeed) << "the ladder down leads to the floor it leaves";
+
+        ASSERT_TRUE(GoUp()) << "the second floor's entrance ladder";
+        AdventureLevel* rBack = AdventureLevel::Fetch();
+        EXPECT_STREQ(rBack->GetName(), "RandomLevel") << "up from the second floor, the party is not on the first";
+        EXPECT_EQ(AdventureLevelGenerator::xLastSeed, tFirst.mSeed) << "up from the second floor, another floor than the first";
+        EXPECT_EQ(rPlaced.mExitX, tFirst.mExitX);
+        EXPECT_EQ(rPlaced.mExitY, tFirst.mExitY);
+        ASSERT_EQ(rBack->LocatePlayerActor(), rLeader);
+        // On the first floor's ladder down, on its floor, and not sent straight down again.
+        EXPECT_EQ(static_cast<int>(rLeader->GetWorldX() + 4.0f) / 16, tFirst.mExitX) << rLeader->GetWorldX();
+        EXPECT_EQ(static_cast<int>(rLeader->GetWorldY() + 4.0f) / 16, tFirst.mExitY) << rLeader->GetWorldY();
+        EXPECT_EQ(BodyInWall(rBack, rLeader), "");
+        Ticks(60);
+        ASSERT_EQ(AdventureLevel::Fetch(), rBack) << "the ladder down fired under a party that arrived on it";
+
+        ASSERT_TRUE(GoDown()) << "the first floor's ladder down, taken again";
+        EXPECT_EQ(AdventureLevelGenerator::xLastSeed, tSecond.mSeed) << "down again, another floor than the second";
+
+        ASSERT_TRUE(GoUp());
+        ASSERT_EQ(AdventureLevelGenerator::xLastSeed, tFirst.mSeed);
+        ASSERT_TRUE(GoUp()) << "the first floor's entrance ladder";
+        EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "Meadow");
+        EXPECT_EQ(AdventureLevel::Fetch()->LocatePlayerActor(), rLeader);
+    }
 }
 
 // The floor's lines in the corner stand on a dark plate: with the leader where the corner

@@ -2,7 +2,11 @@
 -- 192 x 192 map of 16-pixel cells. Four floor variants run along the top row, the
 -- wall pattern block starts one cell down, then blackouts, cliffs, both ladders,
 -- floor edges, treasure and the enemy markers, each group apart from the others.
--- Run by a map change to "RANDOMLEVEL" and by the main menu's viewer button.
+-- Run by a map change to "RANDOMLEVEL", with the entry the party heads for, and by the
+-- main menu's viewer button, without.
+-- The entry is read first: the scripts run below take the arguments' place.
+local sEntry = nil
+if (LM_GetNumOfArgs() > 0) then sEntry = LM_GetScriptArgument(0) end
 local sImage = "Root/Images/RandomLevel/Tiles/DungeonTiles"
 BLF_Open("Data/RandomLevel.blf")
 DL_AddPath("Root/Images/RandomLevel/Tiles/")
@@ -29,3 +33,8 @@ AdlevGenerator_SetProperty("Enemy Pos", 4, 7)
 local sGrids = "Data/Scripts/RandomLevel/WallGrids.lua"
 VM_SetVar("Root/Paths/System/Startup/sGridsPath", "S", sGrids)
 LM_ExecuteScript(sGrids)
+
+-- A map change picks the floor: the one above for a party climbing up, else a new one below.
+if (sEntry ~= nil) then
+    LM_ExecuteScript("Data/Maps/VuruzidIvuro/RandomLevel/PickFloor.lua", sEntry)
+end

@@ -8,26 +8,31 @@ if (fStage ~= 0) then return end
 AL_SetProperty("Name", "RandomLevel")
 
 -- The field's corner names the floor the party stands on: the first floor below the meadow
--- is floor 1, and each ladder down adds one. The meadow sets the count back to 0.
-local sFloorVar = "Root/Variables/Chapter5/Scenes/iCurrentMinesFloor"
-DL_AddPath("Root/Variables/Chapter5/Scenes/")
-local iFloor = 0
-if (VM_Exists(sFloorVar)) then iFloor = tonumber(VM_GetVar(sFloorVar, "N")) or 0 end
-VM_SetVar(sFloorVar, "N", iFloor + 1)
+-- is floor 1, and each ladder down adds one (the generator script has counted this one).
+-- The floor keeps the seed it was built from, so that climbing back up to it finds it again.
+local sScenes = "Root/Variables/Chapter5/Scenes/"
+DL_AddPath(sScenes)
+local iFloor = 1
+if (VM_Exists(sScenes .. "iCurrentMinesFloor")) then iFloor = tonumber(VM_GetVar(sScenes .. "iCurrentMinesFloor", "N")) or 1 end
+VM_SetVar(sScenes .. "iMinesFloorSeed" .. iFloor, "S", tostring(AdlevGenerator_GetProperty("Last Seed")))
 
--- The exit ladder leads one floor further down: another generated floor.
+-- The exit ladder leads one floor further down: another generated floor, entered at the
+-- foot of its entrance ladder.
 local iExitX, iExitY = AdlevGenerator_GetProperty("Exit Position")
 AL_SetProperty("Create Staircase", "Ladder Down", iExitX * 16, iExitY * 16, 16, 16, "Down", "Nonexistant", "RANDOMLEVEL")
 
--- The entrance ladder climbs back to the meadow, onto the path beside its west gap (the
--- meadow's player start). Its centre lies in the top half of the entrance tile: the party
--- arrives below it and climbs by walking up against the ladder.
+-- The entrance ladder climbs back up: from floor 1 to the meadow, onto the path beside its
+-- west gap (the meadow's player start), from any deeper floor to the floor above, onto its
+-- ladder down. Its centre lies in the top half of the entrance tile: the party arrives
+-- below it and climbs by walking up against the ladder.
+local sUpMap, sUpEntry = "Meadow", "PlayerStart"
+if (iFloor > 1) then sUpMap, sUpEntry = "RANDOMLEVEL", "Ladder Down" end
 local iEntranceX, iEntranceY = AdlevGenerator_GetProperty("Entrance Position")
-AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16 - 4, 16, 16, "Up", "PlayerStart", "Meadow")
+AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16 - 4, 16, 16, "Up", sUpEntry, sUpMap)
 -- A staircase takes the leader whose box holds its centre. Two more without a picture,
 -- six pixels either side, take a leader who stands against any part of the ladder.
 for _, zSide in ipairs({ { "Ladder Up West", -6 }, { "Ladder Up East", 6 } }) do
-    AL_SetProperty("Create Staircase", zSide[1], iEntranceX * 16 + zSide[2], iEntranceY * 16 - 4, 16, 16, "Hidden", "PlayerStart", "Meadow")
+    AL_SetProperty("Create Staircase", zSide[1], iEntranceX * 16 + zSide[2], iEntranceY * 16 - 4, 16, 16, "Hidden", sUpEntry, sUpMap)
 end
 
 -- Treasure: a chest with a potion on every treasure tile.
@@ -67,6 +72,8 @@ local function fnBesidePlaced(iX, iY)
     end
     return false
 end
+-- Patrols are cut at this many tiles, out and back, to fit a spawn's patrol record.
+local cxMostPatrolTiles = 60
 local iSpawns = AdlevGenerator_GetProperty("Enemy Spawns Total")
 for i = 0, iSpawns - 1 do
     local iX, iY = AdlevGenerator_GetProperty("Enemy Spawn Position", i)
@@ -80,13 +87,25 @@ for i = 0, iSpawns - 1 do
                 break
             end
         end
-        local sPatrol = ""
-        if (iLength > 1) then
-            local iPX, iPY = AdlevGenerator_GetProperty("Enemy Path Position", i, iLength - 1)
-            local sNode = "Random Patrol " .. i
-            AL_CreateObject("Path Node", sNode, iPX * 16, iPY * 16, 16, 16)
-            sPatrol = sNode
+        -- A golem walks its patrol tile by tile, out along the path and back, every node where
+        -- a golem set down on that tile stands: straight across to a far node, or wandering
+        -- about its post, it would scrape along the walls. One without a patrol keeps to its
+        -- spawn tile. Each node name ends at a '|'.
+        if (iLength > cxMostPatrolTiles) then iLength = cxMostPatrolTiles end
+        local saNodes = {}
+        local function fnNode(iStep, iPX, iPY)
+            local sNode = "Patrol " .. i .. "." .. iStep
+            AL_CreateObject("Path Node", sNode, iPX * 16, iPY * 16 + 4, 8, 8)
+            table.insert(saNodes, sNode)
         end
+        fnNode(0, iX, iY)
+        for iStep = 1, iLength - 1 do
+            fnNode(iStep, AdlevGenerator_GetProperty("Enemy Path Position", i, iStep))
+        end
+        for iStep = #saNodes - 1, 2, -1 do
+            table.insert(saNodes, saNodes[iStep])
+        end
+        local sPatrol = table.concat(saNodes, "|") .. "|"
         AL_SetProperty("Add Enemy Spawn", "Random Golem " .. i, iX * 16, iY * 16, "Moss Golem", "MossGolem", "Defeat", 0, sPatrol, "")
     end
 end
