@@ -20,14 +20,6 @@
 
 namespace {
 
-// Whether an actor's body square, from its position, overlaps a wall of the level.
-bool IsBodyInWall(AdventureLevel& pLevel, float pX, float pY, int pDepth)
-{
-    const float tFar = static_cast<float>(TilemapActor::cxBoxSize - 1);
-    return pLevel.IsWallAt(pX, pY, pDepth) || pLevel.IsWallAt(pX + tFar, pY, pDepth) ||
-           pLevel.IsWallAt(pX, pY + tFar, pDepth) || pLevel.IsWallAt(pX + tFar, pY + tFar, pDepth);
-}
-
 // The trail step each follower slot stands on; every slot past the third uses the last.
 constexpr int cxFollowerSteps[3] = { 12, 24, 36 };
 constexpr int cxFarthestStep = AdventureLevel::cxTrailSteps - 1;
@@ -186,11 +178,12 @@ void AdventureLevel::MovePartyMembers()
         float tDX = tTrailDX;
         float tDY = tTrailDY;
         CalibrateChaseOffsets(tSlot, mTrailRunning[tStep], tDX, tDY);
-        // The calibration moves a follower a pixel off the trail; where that pixel is
-        // wall and the trail is not, the follower keeps to the trail, where the leader
-        // itself stood.
-        if (IsBodyInWall(*this, mTrailX[0] + tDX, mTrailY[0] + tDY, mTrailDepth[tStep]) &&
-            !IsBodyInWall(*this, mTrailX[tStep], mTrailY[tStep], mTrailDepth[tStep])) {
+        // The calibration moves a follower a pixel off the trail, away from the leader;
+        // where that pixel is wall or something that stops a walker (a campfire, a chest,
+        // a closed door) and the trail is not, the follower keeps to the trail, where the
+        // leader itself stood.
+        if (IsBodyBlocked(*this, mTrailX[0] + tDX, mTrailY[0] + tDY, mTrailDepth[tStep]) &&
+            !IsBodyBlocked(*this, mTrailX[tStep], mTrailY[tStep], mTrailDepth[tStep])) {
             tDX = tTrailDX;
             tDY = tTrailDY;
         }

@@ -3,8 +3,9 @@
 // piece plays on the deviceless mixer, and the upper stem swells once an enemy gives
 // chase. No "Enemy Path" is set here, so touching the party opens no combat. Played from
 // a new game down the meadow's steps, its old chest opens to the activate key from
-// every side the party can stand against it, and the party held against its north wall
-// stands in front of the wall's face.
+// every side the party can stand against it, the party held against its north wall
+// stands in front of the wall's face, and no member of the party, walking up to the
+// campfire and away from it, stands on it or is drawn over its flames.
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/DoorPackage.h"
@@ -309,6 +310,99 @@ TEST_F(SampleCavePlay, ThePartyHeldAgainstTheNorthWallStandsInFrontOfItsFace)
                                                                 << " stands before no wall face";
         }
         rLevel->ActivateLighting();
+    }
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+// The party walks up against the cave's campfire along its row from the east and from the
+// west and up its column from below, is held there a second, then walks straight away
+// from it; and it walks the passage above the fire both ways. Leader and follower alike, nobody's body ever meets the fire's tile, and nobody
+// standing level with the fire or above it is drawn over its flames: only a figure that
+// stands below the fire may hide part of them.
+TEST_F(SampleCavePlay, NoPartyMemberStandsOnTheCampfireOrIsDrawnOverItsFlames)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(BootToNewGame());
+    ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+    ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_DOWN)) << Where();
+    ASSERT_STREQ(Level()->GetName(), "Cave");
+    AdventureLevel* rCave = Level();
+    auto* rFire = static_cast<SavePointPackage*>(rCave->GetSavePointList()->GetElementBySlot(0));
+    TilemapActor* rZev = Actor("Zev");
+    TilemapActor* rRadavidovi = Actor("Radavidovi");
+    ASSERT_TRUE(rFire && rZev && rRadavidovi);
+    const float tFireX = static_cast<float>(rFire->mX);
+    const float tFireY = static_cast<float>(rFire->mY);
+    const ktest::WorldRect tFireRect{ tFireX, tFireY, 16.0f, 16.0f };
+
+    // The fire's flames: the pixels of its tile that change when its images are taken away,
+    // with the party out of the picture.
+    rCave->DeactivateLighting();
+    std::vector<uint8_t> tNoFire;
+    {
+        ktest::ValueGuard<BirchBitmap*> tUnlit(rFire->rUnlitImage, nullptr);
+        ktest::ValueGuard<BirchBitmap*> tLitA(rFire->rLitImageA, nullptr);
+        ktest::ValueGuard<BirchBitmap*> tLitB(rFire->rLitImageB, nullptr);
+        tNoFire = ktest::DrawnWorldWithout(rCave, tFireRect, { rZev, rRadavidovi });
+    }
+    const std::vector<bool> tFlames = ktest::Differing(ktest::DrawnWorldWithout(rCave, tFireRect, { rZev, rRadavidovi }), tNoFire);
+    rCave->ActivateLighting();
+    ASSERT_GT(ktest::CountSet(tFlames), 50) << "no flames drawn";
+
+    std::vector<std::string> tFaults;
+    const auto CheckEveryone = [&]() {
+        for (TilemapActor* rMember : { rZev, rRadavidovi }) {
+            const float tX = rMember->GetWorldX();
+            const float tY = rMember->GetWorldY();
+            const std::string tAt = std::string(rMember->GetName()) + " at " + std::to_string(tX) + ", " + std::to_string(tY);
+            const float tFar = static_cast<float>(TilemapActor::cxBoxSize - 1);
+            if (tX + tFar >= tFireX && tX < tFireX + 16.0f && tY + tFar >= tFireY && tY < tFireY + 16.0f) {
+                if (tFaults.size() < 12) tFaults.push_back(tAt + " stands on the fire");
+            }
+            // Below the fire a figure stands in front of it; elsewhere near it, it must
+            // leave every flame as the fire draws it.
+            if (tY >= tFireY + 16.0f || std::fabs(tX - tFireX) > 24.0f || std::fabs(tY - tFireY) > 32.0f) continue;
+            rCave->DeactivateLighting();
+            const std::vector<bool> tCovered = ktest::Differing(ktest::DrawnWorld(rCave, tFireRect),
+                                                                ktest::DrawnWorldWithout(rCave, tFireRect, { rMember }));
+            rCave->ActivateLighting();
+            int tOverFlames = 0;
+            for (size_t p = 0; p < tCovered.size() && p < tFlames.size(); p++) tOverFlames += tCovered[p] && tFlames[p] ? 1 : 0;
+            if (tOverFlames > 0 && tFaults.size() < 12) tFaults.push_back(tAt + " is drawn over " + std::to_string(tOverFlames) + " pixels of the flames");
+        }
+    };
+    const auto Hold = [&](SDL_Scancode pKey, int pTicks) {
+        SetKeys({ pKey });
+        for (int i = 0; i < pTicks; i++) {
+            Tick();
+            CheckEveryone();
+        }
+        SetKeys({});
+    };
+
+    struct Side {
+        const char* mName;
+        std::vector<std::pair<float, float>> mRoute; // to open ground beside the fire, round it
+        SDL_Scancode mFirst;                         // held 80 ticks: up against it or past it
+        SDL_Scancode mThen;                          // held 40 ticks: straight back
+    };
+    const Side tSides[] = {
+        { "along its row from the east", { { 70.0f, 40.0f } }, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT },
+        { "along its row from the west", { { 70.0f, 64.0f }, { 14.0f, 64.0f }, { 14.0f, 40.0f } }, SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT },
+        { "up its column from below", { { 14.0f, 64.0f }, { 36.0f, 72.0f } }, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN },
+        { "along the passage above it", { { 14.0f, 64.0f }, { 16.0f, 24.0f } }, SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT },
+    };
+    for (const Side& rSide : tSides) {
+        SCOPED_TRACE(rSide.mName);
+        for (const auto& rStep : rSide.mRoute) ASSERT_TRUE(WalkTowards(rStep.first, rStep.second)) << Where();
+        tFaults.clear();
+        Hold(rSide.mFirst, 80);
+        Hold(rSide.mThen, 40);
+        Tick(10);
+        EXPECT_EQ(ktest::Joined(tFaults), "");
+        ASSERT_FALSE(InCombat());
     }
     const std::string tPrinted = mCapture->Stop();
     mCapture.reset();
