@@ -420,6 +420,9 @@ TEST_F(SampleTextConsole, LinesOfBothSizesStackWithoutOverlapping)
     TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     rLevel->SetDarkMode(false);
+    // A log fuller than the pane, so that the wheel scrolls it.
+    rLevel->SetLargeText(false);
+    for (int i = 0; i < 4; i++) Type("help");
     Ticks(60);
     const char* const cxLarge = "Jolly gypsy pigs jog by the hilly quays, high up.";
     const char* const cxSmall = "Big leafy hedges sag by the gap; the lady jogs up the hill past a shaggy dog.";
