@@ -72,9 +72,9 @@ elseif (sCommand == "wait" or sCommand == "think") then
     TL_SetProperty("Append", zAnswer[sCommand] or zIdle.Anywhere[sCommand])
 elseif (sCommand == "help") then
     TL_SetProperty("Append", "Commands: look; n or north; s or south; e or east; w or west; up; down; wait; think; " ..
-                   "fight for a typing duel; cards or quick cards " ..
-                   "for a word-card fight; deck to choose your cards; map; save; restart to go back to the title; " ..
-                   "quit for the main menu; help for this list.")
+                   "fight for a typing duel; cards for a word-card fight, or quick cards for one where " ..
+                   "the wisps never wait and cards come to your hand by themselves; deck to choose your cards; " ..
+                   "map; save; restart to go back to the title; quit for the main menu; help for this list.")
 elseif (sCommand == "save") then
     TL_Save(sSavePath)
     if (TL_Exists(sSavePath)) then

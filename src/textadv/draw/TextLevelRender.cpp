@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -48,34 +49,73 @@ bool IsPositionedLine(const char* pText)
     return !strncasecmp(pText, "[POS:", 5);
 }
 
+// How far a font's ink reaches below its baseline, which lies a line height below the
+// pen: the deepest of its glyphs. A font without glyph records (a character sheet, or
+// one not built) reaches no lower than its line.
+float Descent(const BirchFont* pFont)
+{
+    float tDeepest = 0.0f;
+    for (int c = 0; pFont && c < cxFontGlyphs; c++) {
+        const BirchFontGlyph* rGlyph = pFont->GetGlyph(c);
+        if (!rGlyph) break;
+        tDeepest = std::max(tDeepest, rGlyph->mBitmapRows - rGlyph->mBearingY);
+    }
+    return tDeepest;
+}
+
 // The pen of the log's walk from the newest shown line upward, shared by the drawing
-// and by the scroll limit so that both stop at the same line. Each line takes a row of
-// its own font's height, so lines of the two text sizes stack without overlapping.
+// and by the scroll limit so that both stop at the same line. A line's row runs from
+// its font's deepest descender up a line height; each older line's row ends where the
+// newer one's begins, so a large line's descenders stay clear of a small line under
+// it, and lines of one size keep one line height apart.
 class LogPen
 {
 public:
-    explicit LogPen(float pStartY) : mBottom(pStartY), mY(pStartY) {}
+    explicit LogPen(float pStartY) : mCeiling(pStartY), mY(pStartY) {}
     // Moves to the row of the next line; false when that row would start above the
-    // pane, whose edge would cut it in half: the log shows whole lines only.
-    bool Place(const char* pText, float pHeight)
+    // pane, whose edge would cut it in half: the log shows whole lines only. The
+    // newest line stands on the start with its baseline.
+    bool Place(const char* pText, const BirchFont* pFont, float pHeight)
     {
         const bool tIsBlank = !strcmp(pText, " ");
-        if (tIsBlank && mPreviousBlank) mBottom += pHeight * 1.2f;
+        if (tIsBlank && mPreviousBlank) mCeiling += pHeight * 1.2f;
         mPreviousBlank = tIsBlank;
-        mY = mBottom - pHeight;
+        mDescent = DescentOf(pFont);
+        mY = mCeiling - pHeight - (mAnyRow ? mDescent : 0.0f);
         return mY >= cxLogTop;
     }
     // Past the line; a positioned line leaves its row to the next older one.
-    void Pass(const char* pText, float)
+    void Pass(const char* pText)
     {
-        if (!IsPositionedLine(pText)) mBottom = mY;
+        if (IsPositionedLine(pText)) return;
+        mCeiling = mY + mDescent;
+        mAnyRow = true;
     }
     float GetY() const { return mY; }
 
 private:
-    float mBottom;
+    // The log draws in two faces; each is measured once a walk.
+    float DescentOf(const BirchFont* pFont)
+    {
+        for (const Known& rKnown : mKnown) {
+            if (rKnown.rFont == pFont) return rKnown.mDescent;
+        }
+        mKnown.push_back({ pFont, Descent(pFont) });
+        return mKnown.back().mDescent;
+    }
+    struct Known
+    {
+        const BirchFont* rFont;
+        float mDescent;
+    };
+
+    // The top of the newer line's row, or the newest line's baseline before any.
+    float mCeiling;
     float mY;
+    float mDescent = 0.0f;
+    bool mAnyRow = false;
     bool mPreviousBlank = false;
+    std::vector<Known> mKnown;
 };
 
 // Scrolled back, the log stops a row above the prompt, which stays at the pane's foot:
@@ -183,7 +223,7 @@ void TextLevel::RenderTextZone()
         const float tHeight = Height(rFont);
         rTextColor.SetAsMixerAlpha(std::min(1.0f, static_cast<float>(rLine->mRevealTimer) / 3.0f));
         const char* tText = rLine->mText ? rLine->mText : "";
-        if (!tPen.Place(tText, tHeight)) break;
+        if (!tPen.Place(tText, rFont, tHeight)) break;
 
         if (IsPositionedLine(tText)) {
             // The text starts at the tenth character; a shorter line has none to draw.
@@ -191,7 +231,7 @@ void TextLevel::RenderTextZone()
         } else if (rFont) {
             rFont->DrawText(cxPenX, tPen.GetY(), 0, tText);
         }
-        tPen.Pass(tText, tHeight);
+        tPen.Pass(tText);
     }
 
     if (!tAnyPending && rPromptFont) {
@@ -231,11 +271,11 @@ bool TextLevel::ShowsOldestLine(int pScroll) const
     for (BirchLinkedListEntry* rEntry = mTextLog->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
         const TextPack* rLine = static_cast<const TextPack*>(rEntry->rData);
         if (rLine->mRevealTimer < 0 || tSlot < pScroll) continue;
-        BirchFont* rFont = GetLineFont(tSlot);
-        const float tHeight = Height(rFont ? rFont : rPromptFont);
+        const BirchFont* rFont = GetLineFont(tSlot);
+        if (!rFont) rFont = rPromptFont;
         const char* tText = rLine->mText ? rLine->mText : "";
-        if (!tPen.Place(tText, tHeight)) return false;
-        tPen.Pass(tText, tHeight);
+        if (!tPen.Place(tText, rFont, Height(rFont))) return false;
+        tPen.Pass(tText);
     }
     return true;
 }

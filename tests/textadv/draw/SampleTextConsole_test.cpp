@@ -2,7 +2,8 @@
 // builds at start-up: the answer to "help" and the echo of a long command, each
 // longer than the pane is wide, come in lines that each end left of the scrollbar, and
 // a log fuller than the pane shows its topmost line whole below the pane's upper edge,
-// in both text sizes.
+// in both text sizes; lines of the two sizes keep clear of each other, and the help
+// tells what quick cards are.
 #include "textadv/screens/SampleTextFixture.h"
 
 #include "core/options/OptionsManager.h"
@@ -103,6 +104,25 @@ protected:
         return false;
     }
 
+    // The newest answer to a command as the log's lines read one after another, each
+    // run of blanks, a line's end among them, read as one.
+    static std::string NewestAnswerTo(TextLevel* pLevel, const std::string& pCommand)
+    {
+        std::string tAnswer;
+        for (int i = 0; const TextPack* rLine = static_cast<const TextPack*>(pLevel->GetTextLog()->GetElementBySlot(i)); i++) {
+            const std::string tText = rLine->mText ? rLine->mText : "";
+            if (tText == "> " + pCommand) break;
+            if (!tText.compare(0, 2, "> ")) tAnswer.clear();
+            else tAnswer = tText + " " + tAnswer;
+        }
+        std::string tJoined;
+        for (const char c : tAnswer) {
+            if (c != ' ' || (!tJoined.empty() && tJoined.back() != ' ')) tJoined += c;
+        }
+        while (!tJoined.empty() && tJoined.back() == ' ') tJoined.pop_back();
+        return tJoined;
+    }
+
     ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
     static constexpr int cxPaneTop = 404;
     static constexpr int cxPaneBottom = 766;
@@ -135,6 +155,11 @@ TEST_F(SampleTextConsole, LongLinesEndLeftOfTheScrollbarAndTheTopLineIsWhole)
             if (!strncmp(rLine->mText, tHelp.c_str(), tHelp.size())) tHelpLines++;
         }
         EXPECT_GE(tHelpLines, 1);
+        // The help tells a player what sets quick cards apart from cards.
+        const std::string tAnswer = NewestAnswerTo(rLevel, "help");
+        EXPECT_NE(tAnswer.find("quick cards for one where the wisps never wait and cards come to your hand by themselves"),
+                  std::string::npos)
+            << tAnswer;
 
         ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
         // Nothing dark under the scrollbar or past the pane's right edge.
@@ -385,41 +410,72 @@ TEST_F(SampleTextConsole, ScrolledBackTheCommandLineStandsApartFromTheHistory)
     }
 }
 
-// Large text switched off under a log written large: the small lines that follow stand
-// below the last large one, which keeps its whole row above them. Right of the short
-// echo of "wait", the echo's row holds no ink of the large line over it, and that line
-// is still there above the row.
+// Lines written large and small by turns, each reaching from tall letters down to
+// descenders across the pane: every line keeps a band of rows of its own, as tall as its
+// face, with blank rows between it and its neighbours, a large line's descenders above a
+// small line as well as a small line's above a large one; at the newest lines and
+// scrolled back a line with the wheel.
 TEST_F(SampleTextConsole, LinesOfBothSizesStackWithoutOverlapping)
 {
     TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     rLevel->SetDarkMode(false);
-    rLevel->SetLargeText(true);
-    Type("help");
+    // A log fuller than the pane, so that the wheel scrolls it.
     rLevel->SetLargeText(false);
-    Type("wait");
+    for (int i = 0; i < 4; i++) Type("help");
     Ticks(60);
-    const TextPack* rEcho = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(1));
-    ASSERT_NE(rEcho, nullptr);
-    ASSERT_STREQ(rEcho->mText, "> wait");
-    const BirchFont* rSmall = rLevel->GetLineFont(1);
-    const BirchFont* rLarge = rLevel->GetLineFont(2);
+    const char* const cxLarge = "Jolly gypsy pigs jog by the hilly quays, high up.";
+    const char* const cxSmall = "Big leafy hedges sag by the gap; the lady jogs up the hill past a shaggy dog.";
+    // Oldest first: the newest line is small, the one above it large, and so on.
+    const bool cxSizes[] = { true, false, true, false, true, false };
+    for (const bool tLarge : cxSizes) {
+        rLevel->SetLargeText(tLarge);
+        ASSERT_TRUE(Run(std::string("TL_SetProperty('Append', '") + (tLarge ? cxLarge : cxSmall) + "')"));
+        Tick();
+    }
+    Ticks(60);
+    const int tCount = static_cast<int>(sizeof(cxSizes) / sizeof(cxSizes[0]));
+    for (int i = 0; i < tCount; i++) {
+        const TextPack* rLine = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(i));
+        ASSERT_NE(rLine, nullptr);
+        ASSERT_STREQ(rLine->mText, cxSizes[tCount - 1 - i] ? cxLarge : cxSmall) << "each text takes one line";
+    }
+    const BirchFont* rSmall = rLevel->GetLineFont(0);
+    const BirchFont* rLarge = rLevel->GetLineFont(1);
     ASSERT_TRUE(rSmall && rLarge);
     ASSERT_GT(rLarge->GetTextHeight(), rSmall->GetTextHeight());
 
-    // The echo's row: the two small lines' rows up from the prompt.
-    const int tEchoTop = 700 - 2 * rSmall->GetTextHeight();
-    const int tEchoBottom = tEchoTop + rSmall->GetTextHeight();
-    const int tRightOfEcho = 15 + rSmall->GetTextWidth(rEcho->mText) + 8;
-    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-    const auto tInkIn = [&](int pTop, int pBottom) {
-        int tInk = 0;
-        for (int y = pTop; y < pBottom; y++)
-            for (int x = tRightOfEcho; x < cxScrollbarLeft; x++) tInk += IsInk(tReader.At(x, y)) ? 1 : 0;
-        return tInk;
-    };
-    EXPECT_EQ(tInkIn(tEchoTop, tEchoBottom), 0) << "the large line above runs into the echo's row";
-    EXPECT_GT(tInkIn(tEchoTop - rLarge->GetTextHeight(), tEchoTop), 20) << "no large line above the echo";
+    mControls->SetMouseCoordsByCanvas(400, 600, 0);
+    Tick();
+    for (const int tNotches : { 0, 1 }) {
+        SCOPED_TRACE(tNotches ? "scrolled back a line" : "at the newest lines");
+        mControls->SetMouseCoordsByCanvas(400, 600, -200);
+        Tick();
+        mControls->SetMouseCoordsByCanvas(400, 600, -200 + tNotches);
+        Tick();
+        ASSERT_EQ(rLevel->GetTextScroll(), tNotches);
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        // The bands of inked rows, lowest first, as top and bottom; the command line's
+        // starts below the top of its row, where the newest line's descenders end.
+        const std::vector<int> tRows = InkRows(tReader);
+        std::vector<std::pair<int, int>> tBands;
+        for (auto rRow = tRows.rbegin(); rRow != tRows.rend(); ++rRow) {
+            if (!tBands.empty() && tBands.back().first == *rRow + 1) tBands.back().first = *rRow;
+            else tBands.push_back({ *rRow, *rRow });
+        }
+        tBands.erase(std::remove_if(tBands.begin(), tBands.end(), [](const std::pair<int, int>& pBand) { return pBand.first > 700; }),
+                     tBands.end());
+        // The shown lines from the lowest: each a band of its own face's height, from its
+        // tallest letters to its descenders; two lines run together make a taller band.
+        ASSERT_GE(tBands.size(), 4u);
+        for (int i = 0; i < 4; i++) {
+            const BirchFont* rFont = cxSizes[tCount - 1 - tNotches - i] ? rLarge : rSmall;
+            const int tHeight = tBands[i].second - tBands[i].first + 1;
+            EXPECT_LE(tHeight, rFont->GetTextHeight()) << "line " << i << " from the foot runs into its neighbour at rows "
+                                                       << tBands[i].first << " to " << tBands[i].second;
+            EXPECT_GE(tHeight, rFont->GetTextHeight() - 4) << "line " << i << " from the foot is cut";
+        }
+    }
 }
 
 } // namespace
