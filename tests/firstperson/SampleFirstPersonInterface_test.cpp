@@ -241,13 +241,22 @@ protected:
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         glDepthMask(GL_TRUE);
     }
-    // The sample's own choice of what the labels of the view show, from its options file.
-    void ReadLabelOptions()
+    // The halls for a test that draws them, their things labelled as the sample chooses
+    // in its options file, read into options of the test's own.
+    VisualLevel* LabelledHalls()
     {
+        if (!ktest::GLContext::Acquire()) {
+            ADD_FAILURE() << ktest::GLContext::Error();
+            return nullptr;
+        }
+        mGLState.emplace();
+        mOptions.emplace();
+        mOptionsGuard.emplace(rGlobal->gOptionsManager, &*mOptions);
         std::ifstream tConfig("Config_Classic.lua");
         std::string tLine;
         while (std::getline(tConfig, tLine))
             if (tLine.find("\"Show Entity") != std::string::npos && mLua->LoadLuaString(tLine.c_str())) mLua->ExecuteLoadedFile();
+        return BuildHalls();
     }
     // Holds a key down for some ticks, then lets it go and lets the turn run out.
     void HoldAndTick(VisualLevel* pLevel, int pKeyboard, int pTicks)
@@ -259,6 +268,8 @@ protected:
     }
 
     ktest::ValueGuard<std::set<std::string>> mReported{MirefellRoom::xMissingSymbolsReported, {}};    std::optional<ktest::GLStateScope> mGLState;
+    std::optional<OptionsManager> mOptions;
+    std::optional<ktest::ValueGuard<OptionsManager*>> mOptionsGuard;
 };
 
 TEST_F(SampleFirstPersonInterface, TheRadarShowsThePlayerInEveryHallFacingEitherWay)
@@ -988,12 +999,7 @@ TEST_F(SampleFirstPersonInterface, TheHermitSpeaksOfTheSwordAsTheRaisedHallHolds
 // Equipped, the sword answers a click on its row of the character card.
 TEST_F(SampleFirstPersonInterface, TheThingsLabelsReadOnAPlateAndAnswerClicks)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    OptionsManager tOptions;
-    ktest::ValueGuard<OptionsManager*> tOptionsGuard{rGlobal->gOptionsManager, &tOptions};
-    ReadLabelOptions();
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = LabelledHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     Settle(rLevel);
@@ -1087,13 +1093,8 @@ TEST_F(SampleFirstPersonInterface, TheThingsLabelsReadOnAPlateAndAnswerClicks)
 // when he stands ahead, every letter there, their ink inside the screen.
 TEST_F(SampleFirstPersonInterface, APersonsLabelStaysWholeOnTheScreenAtItsEdges)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    OptionsManager tOptions;
-    ktest::ValueGuard<OptionsManager*> tOptionsGuard{rGlobal->gOptionsManager, &tOptions};
-    ReadLabelOptions();
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = LabelledHalls();
     ASSERT_NE(rLevel, nullptr);
     BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D();
     ASSERT_NE(rCamera, nullptr);
