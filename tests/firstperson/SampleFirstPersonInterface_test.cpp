@@ -8,7 +8,8 @@
 // radar square, each story page says once, in its card, how it is left, and carried
 // things' rows carry icons as the equipment rows do. Coming back into a hall whose
 // people stand out of sight, the log says where they stand; and the halls' card and the
-// manor's map each draw their own sword whichever mode was played first.
+// manor's map each draw their own sword whichever mode was played first. A person at
+// the screen's edge keeps his whole label on it.
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
@@ -38,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -239,6 +241,23 @@ protected:
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         glDepthMask(GL_TRUE);
     }
+    // The halls for a test that draws them, their things labelled as the sample chooses
+    // in its options file, read into options of the test's own.
+    VisualLevel* LabelledHalls()
+    {
+        if (!ktest::GLContext::Acquire()) {
+            ADD_FAILURE() << ktest::GLContext::Error();
+            return nullptr;
+        }
+        mGLState.emplace();
+        mOptions.emplace();
+        mOptionsGuard.emplace(rGlobal->gOptionsManager, &*mOptions);
+        std::ifstream tConfig("Config_Classic.lua");
+        std::string tLine;
+        while (std::getline(tConfig, tLine))
+            if (tLine.find("\"Show Entity") != std::string::npos && mLua->LoadLuaString(tLine.c_str())) mLua->ExecuteLoadedFile();
+        return BuildHalls();
+    }
     // Holds a key down for some ticks, then lets it go and lets the turn run out.
     void HoldAndTick(VisualLevel* pLevel, int pKeyboard, int pTicks)
     {
@@ -249,6 +268,8 @@ protected:
     }
 
     ktest::ValueGuard<std::set<std::string>> mReported{MirefellRoom::xMissingSymbolsReported, {}};    std::optional<ktest::GLStateScope> mGLState;
+    std::optional<OptionsManager> mOptions;
+    std::optional<ktest::ValueGuard<OptionsManager*>> mOptionsGuard;
 };
 
 TEST_F(SampleFirstPersonInterface, TheRadarShowsThePlayerInEveryHallFacingEitherWay)
@@ -978,16 +999,7 @@ TEST_F(SampleFirstPersonInterface, TheHermitSpeaksOfTheSwordAsTheRaisedHallHolds
 // Equipped, the sword answers a click on its row of the character card.
 TEST_F(SampleFirstPersonInterface, TheThingsLabelsReadOnAPlateAndAnswerClicks)
 {
-    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    OptionsManager tOptions;
-    ktest::ValueGuard<OptionsManager*> tOptionsGuard{rGlobal->gOptionsManager, &tOptions};
-    // The sample's own choice of what the labels show, from its options file.
-    std::ifstream tConfig("Config_Classic.lua");
-    std::string tLine;
-    while (std::getline(tConfig, tLine))
-        if (tLine.find("\"Show Entity") != std::string::npos && mLua->LoadLuaString(tLine.c_str())) mLua->ExecuteLoadedFile();
-    VisualLevel* rLevel = BuildHalls();
+    VisualLevel* rLevel = LabelledHalls();
     ASSERT_NE(rLevel, nullptr);
     Actor::xAreControlsEnabled = true;
     Settle(rLevel);
@@ -1073,6 +1085,114 @@ TEST_F(SampleFirstPersonInterface, TheThingsLabelsReadOnAPlateAndAnswerClicks)
     mControls.SetMouseCoordsByCanvas(static_cast<int>(rInventory.mLft + 40.0f), static_cast<int>(rInventory.mTop + 8.0f), 0);
     PressAndTick(rLevel, -2, 1);
     EXPECT_TRUE(Written("Light and sharp.")) << "the equipped sword is examined";
+}
+
+// A person near either edge of the screen keeps his whole label on it, beside him:
+// the view turned, a key held and then tapped, until the hermit stands at the left
+// edge and then at the right, his name and his health and willpower read as wide as
+// when he stands ahead, every letter there, their ink inside the screen.
+TEST_F(SampleFirstPersonInterface, APersonsLabelStaysWholeOnTheScreenAtItsEdges)
+{
+    ktest::StderrCapture tCapture;
+    VisualLevel* rLevel = LabelledHalls();
+    ASSERT_NE(rLevel, nullptr);
+    BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D();
+    ASSERT_NE(rCamera, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Settle(rLevel);
+    const int tSlot = SlotOf(rLevel, "Hermit");
+    ASSERT_GE(tSlot, 0);
+    BirchBitmap* rPicture = rLevel->GetDisplaySlot(tSlot).rActor->GetActiveImage();
+    ASSERT_NE(rPicture, nullptr);
+    // Half his picture's width at the screen's edges, where the ring draws it smallest.
+    const auto HalfWidth = [rPicture]() { return static_cast<float>(rPicture->GetTrueWidth()) * 0.5f * 0.55f; };
+    // Where the hermit stands across the screen for the view's yaw.
+    const auto HermitX = [&]() {
+        float tPitch = 0.0f, tRoll = 0.0f, tYaw = 0.0f, tX = -1000.0f, tScale = 0.0f;
+        rCamera->Get3DRotation(tPitch, tRoll, tYaw);
+        if (!VisualLevel::ComputeSlotPlacement(rLevel->GetRingBaseAngle(), tYaw, tSlot, tX, tScale)) return -1000.0f;
+        return tX;
+    };
+    // The first and last columns of white ink of each line of his label, over a plain
+    // backdrop, in the rows above his picture and the columns given.
+    const auto LabelLines = [&](int pLft, int pRgt) {
+        ktest::PieceReader tView([rLevel]() {
+            Backdrop(0.1f, 0.1f, 0.5f);
+            rLevel->RenderEntitiesPane();
+        });
+        const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
+        const int tTop = std::max(0, static_cast<int>(tHit.mTop));
+        std::vector<std::pair<int, int>> tLines;
+        for (const auto& rRun : InkRuns(tView, pLft, pRgt, tTop, tTop + 60)) {
+            int tFirst = pRgt, tLast = -1;
+            for (int y = rRun.first; y <= rRun.second; y++)
+                for (int x = pLft; x < pRgt; x++) {
+                    const ktest::RGB tAt = tView.At(x, y);
+                    if (tAt.r <= 200 || tAt.g <= 200 || tAt.b <= 200) continue;
+                    tFirst = std::min(tFirst, x);
+                    tLast = std::max(tLast, x);
+                }
+            tLines.push_back({ tFirst, tLast });
+        }
+        return tLines;
+    };
+    const int tAheadX = static_cast<int>(HermitX());
+    const std::vector<std::pair<int, int>> tAhead = LabelLines(tAheadX - 150, tAheadX + 150);
+    ASSERT_EQ(tAhead.size(), 2u) << "his name and his health and willpower, ahead";
+    const auto Hold = [&](int pKey, const std::function<bool()>& pUntil) {
+        mControls.InformOfPress(pKey, -2, -2);
+        for (int i = 0; i < 300 && !pUntil(); i++) Tick(rLevel);
+        mControls.InformOfRelease(pKey, -2, -2);
+        for (int i = 0; i < 10; i++) Tick(rLevel);
+    };
+
+    const struct
+    {
+        const char* mEdge;
+        int mKey;
+        float mStand;
+        int mLft, mRgt;
+    } cxEdges[] = { { "left", SDL_SCANCODE_RIGHT, 15.0f, 0, 300 }, { "right", SDL_SCANCODE_LEFT, 1351.0f, 1066, 1366 } };
+    for (const auto& rEdge : cxEdges) {
+        SCOPED_TRACE(std::string("at the ") + rEdge.mEdge + " edge");
+        // Whether he stands more than pBy short of his place at the edge.
+        const auto Short = [&](float pBy) {
+            return rEdge.mKey == SDL_SCANCODE_RIGHT ? HermitX() > rEdge.mStand + pBy : HermitX() < rEdge.mStand - pBy;
+        };
+        Hold(rEdge.mKey, [&]() { return !Short(200.0f); });
+        for (int i = 0; i < 300 && Short(0.0f); i++) {
+            PressAndTick(rLevel, rEdge.mKey, -2);
+            for (int j = 0; j < 10; j++) Tick(rLevel);
+        }
+        ASSERT_NEAR(HermitX(), rEdge.mStand, 30.0f) << "the turn did not bring him to the edge";
+        Settle(rLevel);
+        const float tHalf = HalfWidth();
+        const std::vector<std::pair<int, int>> tLines = LabelLines(rEdge.mLft, rEdge.mRgt);
+        ASSERT_EQ(tLines.size(), tAhead.size()) << "his label's lines";
+        for (size_t i = 0; i < tLines.size(); i++) {
+            SCOPED_TRACE(i == 0 ? "his name" : "his health and willpower");
+            EXPECT_GT(tLines[i].first, 0) << "the line runs off the screen's left edge";
+            EXPECT_LT(tLines[i].second, 1365) << "the line runs off the screen's right edge";
+            EXPECT_NEAR(tLines[i].second - tLines[i].first, tAhead[i].second - tAhead[i].first, 1)
+                << "letters of the line are missing";
+            EXPECT_TRUE(tLines[i].first < HermitX() + tHalf && tLines[i].second > HermitX() - tHalf) << "the line left him";
+        }
+    }
+
+    // Turned on until he stands wholly past the left edge, his label goes with him rather
+    // than standing at the edge beside nothing.
+    Hold(SDL_SCANCODE_RIGHT, [&]() { return HermitX() < -HalfWidth() - 60.0f; });
+    ASSERT_GT(HermitX(), -409.0f) << "he stands behind the view";
+    ASSERT_LT(HermitX(), -HalfWidth()) << "he is still on the screen";
+    Settle(rLevel);
+    ktest::PieceReader tGone([rLevel]() {
+        Backdrop(0.1f, 0.1f, 0.5f);
+        rLevel->RenderEntitiesPane();
+    });
+    EXPECT_TRUE(InkRuns(tGone, 0, 300, 0, 500).empty()) << "a label stands at the left edge with no one beside it";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
 // The system menu hides what lies under its card: drawn over white and over black,

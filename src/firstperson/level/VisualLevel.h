@@ -294,6 +294,10 @@ public:
     bool FindDamagePopupFor(const Actor* pActor, int& sTicks, int& sHealthDamage, int& sWillDamage) const;
     // An item stack's label: the name, or name and "x" count; bounded to 63 characters.
     static void ComposeStackLabel(char* sBuffer, size_t pSize, const char* pName, int pCount);
+    // The left edge of a label's text pWidth wide: centred on pCentreX, or moved in just
+    // far enough that its plate stays within the screen's columns pScreenLft..pScreenRgt.
+    // A label wider than the screen starts at its left edge.
+    static float PlaceLabelLeft(float pCentreX, float pWidth, float pScreenLft, float pScreenRgt);
 
     // --- Console (VisualLevelConsole.cpp) ---
     void AppendToConsole(const char* pText, float pHeight, KestrelColor pColor) override;

@@ -15,6 +15,7 @@
 #include "firstperson/world/WorldPolygon.h"
 #include "present/cameras/BirchCamera3D.h"
 #include "present/cameras/CameraManager.h"
+#include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "roomgraph/actors/Actor.h"
@@ -46,9 +47,29 @@ constexpr float cxLabelLineStep = 20.0f;
 constexpr float cxLabelPlateMargin = 4.0f;
 constexpr float cxLabelPlateAlpha = 0.6f;
 
+// The left and right edges of what the window shows: the canvas, and past it the
+// margins of a window wider than the canvas's shape.
+void VisibleSpan(float& sLft, float& sRgt)
+{
+    const float tReach = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
+    sLft = -tReach;
+    sRgt = static_cast<float>(DisplayManager::cxCanvasW) + tReach;
+}
+
+// Whether any of a picture drawn centred on pCentreX, pHalfWidth to each side, is on
+// the screen. A thing wholly off it carries no label: moved onto the screen, the label
+// would stand beside nothing.
+bool ReachesScreen(float pCentreX, float pHalfWidth)
+{
+    float tLft = 0.0f, tRgt = 0.0f;
+    VisibleSpan(tLft, tRgt);
+    return pCentreX + pHalfWidth > tLft && pCentreX - pHalfWidth < tRgt;
+}
+
 // One line of a thing's label, centred on pCentreX with its top at pTop: white on a
-// dark plate, so it reads over whatever wall or tree stands behind it. The plate's
-// rectangle, which counts as part of the thing for clicks.
+// dark plate, so it reads over whatever wall or tree stands behind it. A thing near
+// the screen's edge has its label moved in just far enough to be read whole. The
+// plate's rectangle, which counts as part of the thing for clicks.
 TwoDimensionReal DrawThingLabel(BirchFont* pFont, float pCentreX, float pTop, float pScale, const char* pText, float pAlpha)
 {
     TwoDimensionReal tPlate;
@@ -56,7 +77,9 @@ TwoDimensionReal DrawThingLabel(BirchFont* pFont, float pCentreX, float pTop, fl
     if (!pFont || !pText || !pText[0]) return tPlate;
     const float tW = static_cast<float>(pFont->GetTextWidth(pText)) * pScale;
     const float tH = static_cast<float>(pFont->GetTextHeight()) * pScale;
-    const float tLft = pCentreX - tW * 0.5f;
+    float tScreenLft = 0.0f, tScreenRgt = 0.0f;
+    VisibleSpan(tScreenLft, tScreenRgt);
+    const float tLft = VisualLevel::PlaceLabelLeft(pCentreX, tW, tScreenLft, tScreenRgt);
     tPlate.Set(tLft - cxLabelPlateMargin, pTop - cxLabelPlateMargin * 0.5f, tLft + tW + cxLabelPlateMargin,
                pTop + tH + cxLabelPlateMargin * 0.5f);
 
@@ -343,6 +366,14 @@ void VisualLevel::ComposeStackLabel(char* sBuffer, size_t pSize, const char* pNa
     snprintf(sBuffer + tNameLength, pSize - tNameLength, "%s", tSuffix);
 }
 
+float VisualLevel::PlaceLabelLeft(float pCentreX, float pWidth, float pScreenLft, float pScreenRgt)
+{
+    float tLft = pCentreX - pWidth * 0.5f;
+    if (tLft + pWidth + cxLabelPlateMargin > pScreenRgt) tLft = pScreenRgt - cxLabelPlateMargin - pWidth;
+    if (tLft - cxLabelPlateMargin < pScreenLft) tLft = pScreenLft + cxLabelPlateMargin;
+    return tLft;
+}
+
 bool VisualLevel::IsDamageBlinkHidden(int pTicks, int pHealthDamage, int pWillDamage)
 {
     return pTicks >= 0 && pTicks < 15 && pTicks % 4 < 2 && (pHealthDamage > 0 || pWillDamage > 0);
@@ -414,6 +445,7 @@ void VisualLevel::RenderActor(Actor* pActor, int pSlot)
         pActor->SetDisplaySlot(pSlot);
     }
     if (tDrawn == -1 || !rMainFont || !rImage) return;
+    const bool tLabelled = ReachesScreen(mLastDrawX, static_cast<float>(rImage->GetTrueWidth()) * 0.5f * mLastDrawScale);
 
     const int tRender = pActor->GetRenderFlag();
     const bool tStats = tRender == 0 || tRender == 1;
@@ -426,6 +458,7 @@ void VisualLevel::RenderActor(Actor* pActor, int pSlot)
     // could not be read at the distance the ring puts people. While the hit rectangles
     // are taken, a click on the label counts as one on the picture.
     auto tLabel = [&](float pTop, const char* pText) {
+        if (!tLabelled) return;
         const TwoDimensionReal tPlate = DrawThingLabel(rMainFont, mLastDrawX, pTop, mLabelTextScale, pText, tAlpha);
         if (mBillboardSnapCountdown > 0) CoverPlate(mSlotHitboxes[tDrawn], tPlate);
     };
@@ -479,6 +512,7 @@ void VisualLevel::RenderInventoryPack(InventoryPack* pPack, int pSlot)
         pPack->mDisplaySlot = pSlot;
     }
     if (tDrawn == -1 || !rMainFont || !pPack->rItem || !pPack->rItem->GetName()) return;
+    if (!ReachesScreen(mLastDrawX, static_cast<float>(rImage->GetTrueWidth()) * 0.5f * mLastDrawScale)) return;
     char tLabel[64];
     ComposeStackLabel(tLabel, sizeof(tLabel), pPack->rItem->GetName(), pPack->mCount);
     // Item and chest labels stand a little lower than a person's name.
@@ -500,6 +534,7 @@ void VisualLevel::RenderContainer(WorldContainer* pContainer, int pSlot)
         pContainer->SetRenderSlot(pSlot);
     }
     if (tDrawn == -1 || !rMainFont || !pContainer->GetName()) return;
+    if (!ReachesScreen(mLastDrawX, static_cast<float>(rImage->GetTrueWidth()) * 0.5f * mLastDrawScale)) return;
     char tLabel[64];
     ComposeStackLabel(tLabel, sizeof(tLabel), pContainer->GetName(), 1);
     // Item and chest labels stand a little lower than a person's name.

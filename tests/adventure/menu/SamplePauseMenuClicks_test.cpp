@@ -43,6 +43,15 @@ protected:
         const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 128);
         return tInk.empty() ? 0.0f : ktest::ShareStillBright(pScreen, tInk, 100);
     }
+    // The options screen opened from the pause menu's main screen: its main font, or null
+    // (and the test failed) where the screen did not open.
+    BirchFont* OpenOptions(AdventureMenu* pMenu)
+    {
+        OpenEntry(pMenu, 5);
+        EXPECT_EQ(pMenu->GetMode(), AdventureMenu::cxModeOptions);
+        if (pMenu->GetMode() != AdventureMenu::cxModeOptions) return nullptr;
+        return pMenu->GetResources().rFontOptionsMain;
+    }
 
     ktest::ValueGuard<float> mMusic{ AudioManager::xMusicVolume };
     ktest::ValueGuard<float> mSound{ AudioManager::xSoundVolume };
@@ -135,9 +144,7 @@ TEST_F(SamplePauseMenuClicks, OptionsSlidersValuesAndButtonsAnswerClicks)
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    OpenEntry(rMenu, 5);
-    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
-    BirchFont* rMain = rMenu->GetResources().rFontOptionsMain;
+    BirchFont* rMain = OpenOptions(rMenu);
     ASSERT_NE(rMain, nullptr);
     // The knob's middle stands at 716 + 145 x value, the track under the knob's height.
     const struct { const char* mWhat; float mKnobY; float mLabelY; float mValue; float (*mSetting)(); const char* mShown; } cxSliders[] = {
@@ -227,9 +234,7 @@ TEST_F(SamplePauseMenuClicks, OptionsTrueFalseNamesFlipAtAClick)
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    OpenEntry(rMenu, 5);
-    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
-    BirchFont* rMain = rMenu->GetResources().rFontOptionsMain;
+    BirchFont* rMain = OpenOptions(rMenu);
     ASSERT_NE(rMain, nullptr);
     ASSERT_NE(AdventureCombatUI::Fetch(), nullptr);
     // Each label is centred on x 602 from its top.

@@ -1,6 +1,7 @@
 // The things of the player's room in the view: slots filled actors first, kept
 // while the thing stays and reused in slot order, the ring placement and scales,
-// the count of what is shown, stack labels, and a click on a thing already gone.
+// the count of what is shown, stack labels, labels kept inside the screen, and a click
+// on a thing already gone.
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/FirstPersonFixture.h"
 #include "roomgraph/containers/WorldContainer.h"
@@ -137,6 +138,30 @@ TEST_F(ViewThingsTest, StackLabelsAreBoundedAndKeepTheCount)
     EXPECT_STREQ(tRow, "Potion x3");
     VisualLevel::ComposeStackRow(tRow, sizeof(tRow), tLong.c_str(), 3);
     EXPECT_EQ(strlen(tRow), 127u);
+}
+
+// A label is centred on its thing; near an edge of the screen it moves in until its
+// plate, 4 pixels round the text, is whole, and no further.
+TEST_F(ViewThingsTest, LabelsMoveInsideTheScreenAtItsEdges)
+{
+    const struct
+    {
+        const char* mWhere;
+        float mCentre, mWidth, mScreenLft, mScreenRgt, mLft;
+    } cxCases[] = {
+        { "ahead", 683.0f, 100.0f, 0.0f, 1366.0f, 633.0f },
+        { "just clear of the left edge", 54.0f, 100.0f, 0.0f, 1366.0f, 4.0f },
+        { "at the left edge", 10.0f, 100.0f, 0.0f, 1366.0f, 4.0f },
+        { "off the left edge", -300.0f, 100.0f, 0.0f, 1366.0f, 4.0f },
+        { "at the right edge", 1360.0f, 100.0f, 0.0f, 1366.0f, 1262.0f },
+        { "in a wider window's margin", 10.0f, 100.0f, -100.0f, 1466.0f, -40.0f },
+        { "at a wider window's right edge", 1460.0f, 100.0f, -100.0f, 1466.0f, 1362.0f },
+        { "wider than the screen", 683.0f, 2000.0f, 0.0f, 1366.0f, 4.0f },
+    };
+    for (const auto& rCase : cxCases) {
+        EXPECT_FLOAT_EQ(VisualLevel::PlaceLabelLeft(rCase.mCentre, rCase.mWidth, rCase.mScreenLft, rCase.mScreenRgt), rCase.mLft)
+            << rCase.mWhere;
+    }
 }
 
 TEST_F(ViewThingsTest, DamagePopUpsBlinkRiseAndName)
