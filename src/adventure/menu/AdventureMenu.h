@@ -794,6 +794,8 @@ private:
     int32_t mCostumeOpenHeading = -1;
     int32_t mCostumeHeadingFade = 0;
     int32_t mCostumeEntryFade = 0;
+    // The size the open grid's look cards stand at when not highlighted, fixed as it opens.
+    float mCostumeLookRestScale = 3.0f;
     bool mIsSkillbookActive = false;
     int32_t mSkillbookCursor = -1;
     std::unique_ptr<BirchLinkedList> mSkillbookList;

@@ -29,6 +29,10 @@ constexpr float cxCentreX = 683.0f;
 constexpr float cxCentreY = 307.2f;
 constexpr int cxImgHeader = 5;
 constexpr int cxImgFrame = 9;
+// A card stands at three times its frame at rest and grows to four and a half times it
+// while highlighted.
+constexpr float cxRestScale = 3.0f;
+constexpr float cxHighlightScale = 4.5f;
 
 // "Null" in any case stands for no picture; a missing one is no fault.
 BirchBitmap* FindImage(const char* pPath)
@@ -58,12 +62,12 @@ struct IconPlace
     float mCentreX, mCentreY, mLeft, mTop, mScale, mBrightness, mTextScale;
 };
 
-IconPlace PlaceIcon(const GridPackage* pGrid, float pOut, float pFrameWidth)
+IconPlace PlaceIcon(const GridPackage* pGrid, float pOut, float pFrameWidth, float pRestScale = cxRestScale)
 {
     const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(pGrid->mUnused), 10.0f);
     IconPlace tPlace;
     tPlace.mBrightness = 0.75f + 0.25f * tHigh;
-    tPlace.mScale = 3.0f + 1.5f * tHigh;
+    tPlace.mScale = pRestScale + (cxHighlightScale - pRestScale) * tHigh;
     tPlace.mTextScale = 1.0f + 0.495f * tHigh;
     tPlace.mCentreX = cxCentreX + (pGrid->mXPos - cxCentreX) * pOut;
     tPlace.mCentreY = cxCentreY + (pGrid->mYPos - cxCentreY) * pOut;
@@ -91,7 +95,7 @@ void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& p
 // The card as the names inside it see it: the picture lies 3 pixels up in it, at pShare
 // of the frame's scale.
 adventure_menu::PickerCard CardOf(const IconPlace& pPlace, float pFrameWidth, const BirchBitmap* pImage,
-                                  float pShare = 1.0f)
+                                  float pShare = 1.0f, float pGap = 6.0f)
 {
     adventure_menu::PickerCard tCard;
     tCard.mLeft = pPlace.mLeft;
@@ -101,14 +105,53 @@ adventure_menu::PickerCard CardOf(const IconPlace& pPlace, float pFrameWidth, co
     tCard.mPictureBottom = adventure_menu::PictureBottomIn(pImage, -3.0f) * pShare;
     // The costume cards stand large, and their long names would otherwise run from one
     // side of the frame to the other: they keep a wider margin.
-    tCard.mGap = 6.0f;
+    tCard.mGap = pGap;
     return tCard;
 }
 
 // A look's card names the look, often in more words than a character's card holds; its
 // picture (the character, the same on every look) stands smaller at the card's top, so
 // that the name has the card's lower part at a size that reads.
-constexpr float cxLookPictureShare = 0.6f;
+constexpr float cxLookPictureShare = 0.4f;
+// A look's card at rest keeps a narrower margin than a highlighted one; the highlighted
+// card's margin widens with it.
+constexpr float cxLookRestGap = 2.0f;
+constexpr float cxLookHighlightGap = 6.0f;
+// The sizes tried for the looks' cards at rest, from the campfire's own upwards.
+constexpr float cxLookScaleStep = 0.05f;
+
+float LookGap(const IconPlace& pPlace, float pRestScale)
+{
+    const float tGrowth = pPlace.mScale - pRestScale;
+    const float tRange = cxHighlightScale - pRestScale;
+    const float tHigh = tRange > 0.0f ? tGrowth / tRange : 1.0f;
+    return cxLookRestGap + (cxLookHighlightGap - cxLookRestGap) * tHigh;
+}
+
+// The size the looks' cards stand at when not highlighted: the campfire's own, or larger
+// where a look's name needs it, so that every name stands whole at the font's own size
+// under its picture (the glyphs are sampled without smoothing, and under that size their
+// letters lose rows and columns). Up to the highlighted size, which a card never passes;
+// names that no such card holds keep the campfire's own size and draw smaller in it.
+float LookRestScale(BirchFont* pFont, const BirchLinkedList* pEntries, float pFrameWidth)
+{
+    if (!pFont || !pEntries || pFrameWidth <= 0.0f) return cxRestScale;
+    for (float s = cxRestScale; s < cxHighlightScale; s += cxLookScaleStep) {
+        bool tAllFit = true;
+        for (BirchLinkedListEntry* rEntry = pEntries->GetHeadEntry(); rEntry && tAllFit; rEntry = rEntry->rNext) {
+            const AdventureMenu::CostumeEntryPack* rPack = static_cast<const AdventureMenu::CostumeEntryPack*>(rEntry->rData);
+            adventure_menu::PickerCard tCard;
+            tCard.mSide = pFrameWidth;
+            tCard.mScale = s;
+            tCard.mPictureBottom = adventure_menu::PictureBottomIn(rPack->rImage, -3.0f) * cxLookPictureShare;
+            tCard.mGap = cxLookRestGap;
+            const char* const tLines[1] = { rEntry->rName };
+            tAllFit = adventure_menu::NamesFitInCard(pFont, tCard, tLines, 1, 1.0f);
+        }
+        if (tAllFit) return s;
+    }
+    return cxRestScale;
+}
 
 // The name of the look marked worn in a heading's entry list, or null when none is.
 const char* WornLookOf(const BirchLinkedList* pEntries)
@@ -122,14 +165,14 @@ const char* WornLookOf(const BirchLinkedList* pEntries)
 // The card of a costume grid under a canvas point, as the cards stand once fully in;
 // -1 when none is. Cards are drawn in grid order, a later one over an earlier: the last
 // under the point wins.
-int CardAt(const BirchLinkedList* pGrid, int pCards, const BirchBitmap* pFrame, float pX, float pY)
+int CardAt(const BirchLinkedList* pGrid, int pCards, const BirchBitmap* pFrame, float pRestScale, float pX, float pY)
 {
     if (!pGrid || !pFrame) return -1;
     const float tWidth = static_cast<float>(pFrame->GetTrueWidth());
     int tHit = -1;
     int tSlot = 0;
     for (BirchLinkedListEntry* rCell = pGrid->GetHeadEntry(); rCell && tSlot < pCards; rCell = rCell->rNext, tSlot++) {
-        const IconPlace tPlace = PlaceIcon(static_cast<const GridPackage*>(rCell->rData), 1.0f, tWidth);
+        const IconPlace tPlace = PlaceIcon(static_cast<const GridPackage*>(rCell->rData), 1.0f, tWidth, pRestScale);
         const float tSide = tWidth * tPlace.mScale;
         if (pX >= tPlace.mLeft && pX < tPlace.mLeft + tSide && pY >= tPlace.mTop && pY < tPlace.mTop + tSide) tHit = tSlot;
     }
@@ -138,11 +181,12 @@ int CardAt(const BirchLinkedList* pGrid, int pCards, const BirchBitmap* pFrame, 
 
 // A click on a card of a fully shown grid highlights it; on the highlighted card it
 // chooses it (true), as the activate key does.
-bool ClickOnCard(const BirchLinkedList* pGrid, int pCards, const BirchBitmap* pFrame, int pFade, int& rCursor)
+bool ClickOnCard(const BirchLinkedList* pGrid, int pCards, const BirchBitmap* pFrame, int pFade, int& rCursor,
+                 float pRestScale = cxRestScale)
 {
     float tClickX = 0.0f, tClickY = 0.0f;
     if (!adventure_menu::Clicked(tClickX, tClickY) || pFade < 10) return false;
-    const int tHit = CardAt(pGrid, pCards, pFrame, tClickX, tClickY);
+    const int tHit = CardAt(pGrid, pCards, pFrame, pRestScale, tClickX, tClickY);
     return tHit >= 0 && adventure_menu::ClickHighlightsOrChooses(rCursor, tHit);
 }
 
@@ -240,6 +284,9 @@ void AdventureMenu::ActivateCostumeSubMenu(int pHeading)
     BirchLinkedList* rEntries = GetCostumeEntries(pHeading);
     if (!rEntries) return;
     adventure_menu::LayOutIconGrid(mCostumeEntryGrid.get(), 7, 3, 3, 1, rEntries->GetListSize());
+    const BirchBitmap* rFrame = mImagesReady ? mRes.rCampfire[cxImgFrame] : nullptr;
+    mCostumeLookRestScale =
+        rFrame ? LookRestScale(mRes.rFontCampfireMain, rEntries, static_cast<float>(rFrame->GetTrueWidth())) : cxRestScale;
     // The looks open on the one worn, so that the player starts from what the character has on.
     int tSlot = 0;
     for (BirchLinkedListEntry* rEntry = rEntries->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
@@ -303,7 +350,7 @@ void AdventureMenu::UpdateCostumeMenuSub()
     BirchLinkedList* rShown = GetCostumeEntries(mCostumeOpenHeading);
     const bool tClickChooses = ClickOnCard(mCostumeEntryGrid.get(), rShown ? rShown->GetListSize() : 0,
                                            mImagesReady ? mRes.rCampfire[cxImgFrame] : nullptr, mCostumeEntryFade,
-                                           mCostumeEntryCursor);
+                                           mCostumeEntryCursor, mCostumeLookRestScale);
 
     if (Pressed("Activate") || tClickChooses) {
         BirchLinkedList* rEntries = GetCostumeEntries(mCostumeOpenHeading);
@@ -399,23 +446,26 @@ void AdventureMenu::RenderCostumeMenuSub()
 
     const float tOut = EasingFunction::QuadraticOut(static_cast<float>(mCostumeEntryFade), 10.0f);
     const float tWidth = static_cast<float>(rFrame->GetTrueWidth());
+    const float tRestScale = mCostumeLookRestScale;
     for (int tPass = 0; tPass < 2; tPass++) {
         BirchLinkedListEntry* rEntry = rEntries->GetHeadEntry();
         for (BirchLinkedListEntry* rCell = mCostumeEntryGrid->GetHeadEntry(); rCell && rEntry;
              rCell = rCell->rNext, rEntry = rEntry->rNext) {
-            const IconPlace tPlace = PlaceIcon(static_cast<const GridPackage*>(rCell->rData), tOut, tWidth);
+            const IconPlace tPlace = PlaceIcon(static_cast<const GridPackage*>(rCell->rData), tOut, tWidth, tRestScale);
             KestrelColor::SetMixer(tPlace.mBrightness, tPlace.mBrightness, tPlace.mBrightness, tAlpha);
             const CostumeEntryPack* rPack = static_cast<const CostumeEntryPack*>(rEntry->rData);
             if (tPass == 0) {
                 DrawFramedIcon(rFrame, rPack->rImage, tPlace, cxLookPictureShare);
             } else {
                 const char* const tLines[1] = { rEntry->rName };
-                adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain,
-                                                CardOf(tPlace, tWidth, rPack->rImage, cxLookPictureShare), tLines, 1,
-                                                tPlace.mTextScale);
-                // The look being worn says so just under its card, clear of the ring, at the
-                // font's own size: under the chosen card it stays clear of the card below too.
-                const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 4.0f;
+                adventure_menu::DrawNamesInCard(
+                    mRes.rFontCampfireMain,
+                    CardOf(tPlace, tWidth, rPack->rImage, cxLookPictureShare, LookGap(tPlace, tRestScale)), tLines, 1,
+                    tPlace.mTextScale);
+                // The look being worn says so just under its card, clear of the ring (the font's
+                // line starts above its letters' tops), at the font's own size: under the chosen
+                // card it stays clear of the card below too.
+                const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 1.0f;
                 if (rPack->mIsWorn && mRes.rFontCampfireMain) {
                     mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, 1.0f, "Worn");
                 }

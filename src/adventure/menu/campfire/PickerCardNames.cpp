@@ -77,24 +77,60 @@ float PictureBottomIn(const BirchBitmap* pPicture, float pY)
     return pY + static_cast<float>(pPicture->GetYOffset() + pPicture->GetHeight());
 }
 
-void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* const* pLines, int pCount, float pScale)
+namespace {
+
+// Where a card's names may stand: between its sides, and from under its picture (or the
+// top of its inside) down to the foot of its inside, all within the edge and the gap.
+struct NameBand
+{
+    float mLeft = 0.0f, mRight = 0.0f, mInnerTop = 0.0f, mUnderPicture = 0.0f, mBottom = 0.0f;
+};
+
+bool BandOf(const PickerCard& pCard, NameBand& rBand)
 {
     const float tHeight = pCard.mHeight > 0.0f ? pCard.mHeight : pCard.mSide;
-    if (!pFont || !pLines || pCount < 1 || pCard.mSide <= 2.0f * cxEdge || tHeight <= 2.0f * cxEdge ||
-        pCard.mScale <= 0.0f || pScale <= 0.0f) {
-        return;
-    }
-    const float tLeft = pCard.mLeft + cxEdge * pCard.mScale + pCard.mGap;
-    const float tRight = pCard.mLeft + (pCard.mSide - cxEdge) * pCard.mScale - pCard.mGap;
-    const float tLine = static_cast<float>(pFont->GetLineHeight());
-    const float tInnerTop = pCard.mTop + cxEdge * pCard.mScale + pCard.mGap;
-    const float tBandBottom = pCard.mTop + (tHeight - cxEdge) * pCard.mScale - pCard.mGap;
-    const float tUnderPicture =
-        std::max(tInnerTop, pCard.mTop + std::max(cxEdge, pCard.mPictureBottom) * pCard.mScale + pCard.mGap);
-    if (tRight <= tLeft || tBandBottom <= tInnerTop || tLine <= 0.0f) return;
-    const float tWidth = tRight - tLeft;
+    if (pCard.mSide <= 2.0f * cxEdge || tHeight <= 2.0f * cxEdge || pCard.mScale <= 0.0f) return false;
+    rBand.mLeft = pCard.mLeft + cxEdge * pCard.mScale + pCard.mGap;
+    rBand.mRight = pCard.mLeft + (pCard.mSide - cxEdge) * pCard.mScale - pCard.mGap;
+    rBand.mInnerTop = pCard.mTop + cxEdge * pCard.mScale + pCard.mGap;
+    rBand.mBottom = pCard.mTop + (tHeight - cxEdge) * pCard.mScale - pCard.mGap;
+    rBand.mUnderPicture =
+        std::max(rBand.mInnerTop, pCard.mTop + std::max(cxEdge, pCard.mPictureBottom) * pCard.mScale + pCard.mGap);
+    return rBand.mRight > rBand.mLeft && rBand.mBottom > rBand.mInnerTop;
+}
+
+std::vector<std::vector<std::string>> TextsOf(const char* const* pLines, int pCount)
+{
     std::vector<std::vector<std::string>> tTexts;
     for (int i = 0; i < pCount; i++) tTexts.push_back(WordsOf(pLines[i]));
+    return tTexts;
+}
+
+} // namespace
+
+bool NamesFitInCard(BirchFont* pFont, const PickerCard& pCard, const char* const* pLines, int pCount, float pScale)
+{
+    NameBand tBand;
+    if (!pFont || !pLines || pCount < 1 || pScale <= 0.0f || !BandOf(pCard, tBand)) return false;
+    const float tLine = static_cast<float>(pFont->GetLineHeight());
+    std::vector<std::string> tRows;
+    if (tLine <= 0.0f || !WrapAt(pFont, TextsOf(pLines, pCount), tBand.mRight - tBand.mLeft, pScale, tRows)) return false;
+    return tLine * pScale * (static_cast<float>(tRows.size()) - 1.0f + cxLastLineInk) <= tBand.mBottom - tBand.mUnderPicture;
+}
+
+void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* const* pLines, int pCount, float pScale)
+{
+    NameBand tBand;
+    if (!pFont || !pLines || pCount < 1 || pScale <= 0.0f || !BandOf(pCard, tBand)) return;
+    const float tLeft = tBand.mLeft;
+    const float tRight = tBand.mRight;
+    const float tLine = static_cast<float>(pFont->GetLineHeight());
+    const float tInnerTop = tBand.mInnerTop;
+    const float tBandBottom = tBand.mBottom;
+    const float tUnderPicture = tBand.mUnderPicture;
+    if (tLine <= 0.0f) return;
+    const float tWidth = tRight - tLeft;
+    const std::vector<std::vector<std::string>> tTexts = TextsOf(pLines, pCount);
     const auto BlockOf = [&](const std::vector<std::string>& pRows, float pAt) {
         return tLine * pAt * (static_cast<float>(pRows.size()) - 1.0f + cxLastLineInk);
     };

@@ -30,5 +30,8 @@ float PictureBottomIn(const BirchBitmap* pPicture, float pY);
 // more lines rather than go smaller; only a band too narrow for those lines, or a single
 // word wider than the card, takes it under that size.
 void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* const* pLines, int pCount, float pScale);
+// Whether the texts, broken between their words, stand in the card under its picture at
+// pScale, as DrawNamesInCard lays them out.
+bool NamesFitInCard(BirchFont* pFont, const PickerCard& pCard, const char* const* pLines, int pCount, float pScale);
 
 } // namespace adventure_menu

@@ -97,14 +97,15 @@ TEST_F(CampfireServicesDrawTest, CostumeIconsSitInTheirFramesThreePixelsUp)
     EXPECT_FALSE(Reddish(tHeading.At(700 - 560, 268 - 130)));
 
     // The entry grid: the second costume above the first at three times, 30 pixels
-    // wide, its picture from 146.6 to 176.6; the first's picture is read above the
-    // name at its card's foot.
+    // wide, its picture at four tenths of that scale from 152 to 164; the first's
+    // picture is read above the name at its card's foot.
     mMenu->ActivateCostumeSubMenu(0);
     Settle();
     BeginCanvas(560.0f, 130.0f);
     mMenu->Render();
     Readback tEntries;
-    EXPECT_TRUE(Reddish(tEntries.At(683 - 560, 165 - 130)));
+    EXPECT_TRUE(Reddish(tEntries.At(683 - 560, 160 - 130)));
+    EXPECT_FALSE(Reddish(tEntries.At(683 - 560, 166 - 130)));
     EXPECT_TRUE(Bluish(tEntries.At(683 - 560, 182 - 130)));
     EXPECT_TRUE(Reddish(tEntries.At(683 - 560, 280 - 130)));
     EXPECT_FALSE(Reddish(tEntries.At(683 - 560, 144 - 130)));

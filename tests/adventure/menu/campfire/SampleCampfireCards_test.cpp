@@ -9,6 +9,9 @@
 #include "adventure/menu/SampleKeyHint.h"
 #include "core/data/DataLibrary.h"
 #include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "adventure/menu/GridPackage.h"
+#include "core/base/BirchLinkedList.h"
 #include "core/script/LuaManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
@@ -529,6 +532,117 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     const float tInnerLeft = 683.0f - tHalf + 2.0f * 4.5f, tInnerRight = 683.0f + tHalf - 2.0f * 4.5f;
     EXPECT_GE(tLeft - tInnerLeft, 5.0f) << "the name runs onto the frame's left edge";
     EXPECT_GE(tInnerRight - tRight, 5.0f) << "the name runs onto the frame's right edge";
+    ExpectNoTrouble(tPlay);
+}
+
+// "Costumes" with Zev in the Golem's shape and the sash unlocked by its code: Zev's three
+// looks, their names ending " (own shape)", each chosen in turn. On every card, chosen or
+// not, the look's name stands whole inside the card's ring at the name font's own size or
+// larger: its first line as tall as its first word alone, its ink as wide as its widest
+// word alone and at least nine tenths of the whole name's ink at the font's own size.
+TEST_F(SampleCampfireCards, EveryLookCardsNameStandsWholeInsideItsCard)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont*& rNameFont = NameFont(rMenu);
+    ASSERT_NE(rNameFont, nullptr);
+    BirchFont* const rFont = rNameFont;
+    const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
+    LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/Forms/Zev_Golem.lua").c_str(), 1, "S", "Loaded");
+    // The code the password box hands the costume script.
+    LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/CostumeResolve.lua").c_str(), 1, "S", "lanterns");
+    ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
+    const BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
+    ASSERT_TRUE(rLooks && rLooks->GetListSize() == 3);
+    ASSERT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat (own shape)");
+    // The ink a text leaves alone over black, drawn as an unchosen card's name is: its box
+    // and the number of points it changes.
+    const auto Alone = [&](const std::string& pText, float pBrightness) {
+        const CanvasReadback tDrawn([&] {
+            KestrelColor::SetMixer(pBrightness, pBrightness, pBrightness, 1.0f);
+            rFont->DrawText(683.0f, 300.0f, 8, 1.0f, pText.c_str());
+            KestrelColor::ClearMixer();
+        });
+        ktest::CanvasRect tBox{ 1366.0f, 768.0f, 0.0f, 0.0f };
+        int tPoints = 0;
+        for (float y = 250.0f; y < 360.0f; y += 1.0f) {
+            for (float x = 383.0f; x < 983.0f; x += 1.0f) {
+                const Colour c = Pixel(tDrawn, x, y);
+                if (c[0] + c[1] + c[2] < 60) continue;
+                tPoints++;
+                tBox = { std::min(tBox.mLeft, x), std::min(tBox.mTop, y), std::max(tBox.mRight, x + 1.0f),
+                         std::max(tBox.mBottom, y + 1.0f) };
+            }
+        }
+        return std::make_pair(tBox, tPoints);
+    };
+    // Opened on the look he wears, his own clothes above the middle; then the coat in the
+    // middle and the sash under it.
+    const int cxCursors[] = { 1, 0, 2 };
+    for (int tStep = 0; tStep < 3; tStep++) {
+        if (tStep > 0) {
+            Tap(SDL_SCANCODE_DOWN);
+            Tick(20);
+        }
+        ASSERT_EQ(rMenu->GetCostumeEntryCursor(), cxCursors[tStep]);
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = WithoutNames(rMenu);
+        for (int c = 0; c < 3; c++) {
+            const std::string tLook = rLooks->GetNameOfElementBySlot(c);
+            SCOPED_TRACE(tLook + (c == cxCursors[tStep] ? ", chosen" : ", not chosen"));
+            const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeEntryGrid()->GetElementBySlot(c));
+            ASSERT_NE(rCell, nullptr);
+            // The card as drawn: its ground runs out from its middle to the ring's outer edge.
+            const float tX = rCell->mXPos, tY = rCell->mYPos;
+            float tHalf = 0.0f;
+            while (tHalf < 120.0f) {
+                const Colour g = Pixel(tNameless, tX - tHalf - 1.0f, tY);
+                if (g[0] + g[1] + g[2] < 30) break;
+                tHalf += 1.0f;
+            }
+            ASSERT_GT(tHalf, 20.0f) << "no card";
+            // Inside the ring (two of the frame's thirty pixels wide).
+            const float tRing = 2.0f * (2.0f * tHalf) / 30.0f;
+            const ktest::CanvasRect tCard{ tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf };
+            const ktest::CanvasRect tName = NamesInkIn(tShown, tNameless, tCard);
+            ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
+            EXPECT_GE(tName.mLeft, tCard.mLeft + tRing) << "the name runs onto the ring's left";
+            EXPECT_LE(tName.mRight, tCard.mRight - tRing) << "the name runs onto the ring's right";
+            EXPECT_GE(tName.mTop, tCard.mTop + tRing) << "the name runs onto the ring's top";
+            EXPECT_LE(tName.mBottom, tCard.mBottom - tRing) << "the name runs onto the ring's foot";
+            int tPoints = 0;
+            for (float y = tCard.mTop; y < tCard.mBottom; y += 1.0f) {
+                for (float x = tCard.mLeft; x < tCard.mRight; x += 1.0f) tPoints += NamesInkAt(tShown, tNameless, x, y) ? 1 : 0;
+            }
+            // The name's first line: its rows down from the top until a row without ink.
+            const auto RowInked = [&](float y) {
+                for (float x = tCard.mLeft; x < tCard.mRight; x += 1.0f) {
+                    if (NamesInkAt(tShown, tNameless, x, y)) return true;
+                }
+                return false;
+            };
+            float tFirstLine = tName.mTop;
+            while (tFirstLine < tName.mBottom && RowInked(tFirstLine)) tFirstLine += 1.0f;
+            const std::string tFirstWord = tLook.substr(0, tLook.find(' '));
+            std::string tWidest;
+            for (size_t at = 0; at < tLook.size();) {
+                const size_t tEnd = std::min(tLook.find(' ', at), tLook.size());
+                const std::string tWord = tLook.substr(at, tEnd - at);
+                if (rFont->GetTextWidth(tWord.c_str()) > rFont->GetTextWidth(tWidest.c_str())) tWidest = tWord;
+                at = tEnd + 1;
+            }
+            const auto tWordAlone = Alone(tFirstWord, 0.75f);
+            const auto tWidestAlone = Alone(tWidest, 0.75f);
+            const auto tWholeAlone = Alone(tLook, 0.75f);
+            EXPECT_GE(tFirstLine - tName.mTop, tWordAlone.first.mBottom - tWordAlone.first.mTop - 1.0f)
+                << "the first line stands shorter than \"" << tFirstWord << "\" at the font's own size";
+            EXPECT_GE(tName.mRight - tName.mLeft, tWidestAlone.first.mRight - tWidestAlone.first.mLeft - 1.0f)
+                << "the name stands narrower than \"" << tWidest << "\" at the font's own size";
+            EXPECT_GE(static_cast<float>(tPoints), 0.9f * static_cast<float>(tWholeAlone.second))
+                << "the name leaves " << tPoints << " points of ink, at the font's own size " << tWholeAlone.second;
+        }
+    }
     ExpectNoTrouble(tPlay);
 }
 
