@@ -879,12 +879,13 @@ TEST_F(SampleVeilwoodStory, HaleLeavesTheStageWithHisTalk)
 // Talk mode says under the time bar what its clicks do, in each of its states: with no
 // one chosen, pointing at the row of found objects with no one chosen (a click there
 // shows nothing and is answered with a line to choose someone first), and with the
-// keeper chosen. Look mode has no such line.
-TEST_F(SampleVeilwoodStory, TalkModeSaysHowToShowAFoundObject)
+// keeper chosen. Look mode, with the hint outlines off, says in the same place that
+// anything in the scene may be clicked, before and after something is found; with
+// the outlines on, they show it instead.
+TEST_F(SampleVeilwoodStory, LookAndTalkModesSayWhatTheirClicksDo)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
-    LookAt("Lantern");
     // The line's light points, and its letters as a mask.
     auto Said = [this](int pX, int pY, int* pCount) {
         mControls->SetMouseCoordsByCanvas(pX, pY, 0);
@@ -894,12 +895,21 @@ TEST_F(SampleVeilwoodStory, TalkModeSaysHowToShowAFoundObject)
         return LightMask(tShot, 400, 38, 966, 80);
     };
     int tCount = 0;
+    const auto tLookFirst = Said(683, 300, &tCount);
+    EXPECT_GT(tCount, 400) << "nothing says how to look, with nothing found";
+    VeilwoodDialogue::xShowInvestigationHints = true;
     Said(683, 300, &tCount);
-    EXPECT_LT(tCount, 40) << "a line in Look mode";
+    EXPECT_LT(tCount, 40) << "a line over the hint outlines";
+    VeilwoodDialogue::xShowInvestigationHints = false;
+    LookAt("Lantern");
+    const auto tLook = Said(683, 300, &tCount);
+    EXPECT_GT(tCount, 400) << "nothing says how to look, with the lantern found";
+    EXPECT_LT(MaskDifference(tLookFirst, tLook), 20u) << "the Look line changed with the lantern found";
     ClickBar(0);
     ASSERT_TRUE(rDialogue->IsTalking());
     const auto tNoOne = Said(683, 300, &tCount);
     EXPECT_GT(tCount, 400) << "nothing says how to talk";
+    EXPECT_GT(MaskDifference(tLook, tNoOne), 100u) << "Talk mode says what Look mode says";
     const TwoDimensionReal& rSlot = rDialogue->GetBarRect(4);
     const auto tOnRow = Said(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter), &tCount);
     EXPECT_GT(tCount, 400);

@@ -1,7 +1,7 @@
 // Drawing of the investigation screen: the close-up of a found object and the time
 // bar (drawn in every mode), then, while investigating, the hint outlines, the talk
-// panel with its portraits, the chosen talker's prompt and the bottom bar that
-// slides up with the found objects.
+// panel with its portraits, the chosen talker's prompt, the guide line under the time
+// bar and the bottom bar that slides up with the found objects.
 #include "novel/dialogue/VeilwoodDialogue.h"
 
 #include "core/base/BirchLinkedList.h"
@@ -45,6 +45,21 @@ void DrawTextured(const InvestigationObjectPack* pObject, float pLft, float pTop
 {
     veilwood::DrawPart(pObject->rImage, pObject->mTexLft, pObject->mTexTop, pObject->mTexRgt, pObject->mTexBot, pLft, pTop,
                        pRgt, pBot);
+}
+// One line of guidance on a dark strip under the time bar, shrunk to fit; gold when
+// it answers a click.
+void DrawGuideLine(BirchFont* pFont, const std::string& pLine, bool pGold)
+{
+    const float cxHintLft = 200.0f, cxHintRgt = 1166.0f, cxHintTop = 38.0f, cxHintBot = 80.0f;
+    BirchBitmap::DrawRectFill(cxHintLft, cxHintTop, cxHintRgt, cxHintBot, KestrelColor::MapRGBAF(0.06f, 0.06f, 0.08f, 0.85f));
+    KestrelColor::ClearMixer();
+    const float tRoom = cxHintRgt - cxHintLft - 24.0f;
+    const float tWidth = static_cast<float>(pFont->GetTextWidth(pLine.c_str()));
+    const float tScale = std::min(0.75f, tWidth > 0.0f ? tRoom / tWidth : 1.0f);
+    const float tTextH = static_cast<float>(pFont->GetTextHeight()) * tScale;
+    if (pGold) KestrelColor::SetMixer(1.0f, 0.82f, 0.35f, 1.0f);
+    pFont->DrawText(683.0f, (cxHintTop + cxHintBot - tTextH) / 2.0f, cxFontCenterX, tScale, pLine.c_str());
+    if (pGold) KestrelColor::ClearMixer();
 }
 } // namespace
 
@@ -203,18 +218,13 @@ void VeilwoodDialogue::RenderInvestigationMode()
             else
                 tLine = std::string("Click a found object in the row below to show it to ") + (tName ? tName : "them") + ".";
         }
-        const float cxHintLft = 200.0f, cxHintRgt = 1166.0f, cxHintTop = 38.0f, cxHintBot = 80.0f;
-        BirchBitmap::DrawRectFill(cxHintLft, cxHintTop, cxHintRgt, cxHintBot, KestrelColor::MapRGBAF(0.06f, 0.06f, 0.08f, 0.85f));
-        KestrelColor::ClearMixer();
-        const float tRoom = cxHintRgt - cxHintLft - 24.0f;
-        const float tWidth = static_cast<float>(rInterfaceFont->GetTextWidth(tLine.c_str()));
-        const float tScale = std::min(0.75f, tWidth > 0.0f ? tRoom / tWidth : 1.0f);
-        const float tTextH = static_cast<float>(rInterfaceFont->GetTextHeight()) * tScale;
         // The answer to a found object clicked with no one chosen stands out in gold.
-        if (tAnswer) KestrelColor::SetMixer(1.0f, 0.82f, 0.35f, 1.0f);
-        rInterfaceFont->DrawText(683.0f, (cxHintTop + cxHintBot - tTextH) / 2.0f, cxFontCenterX, tScale, tLine.c_str());
-        if (tAnswer) KestrelColor::ClearMixer();
+        DrawGuideLine(rInterfaceFont, tLine, tAnswer);
     }
+    // In Look mode the line says what a click on the scene does, unless the hint
+    // outlines already show where to click.
+    if (!mTalking && !xShowInvestigationHints && rInterfaceFont)
+        DrawGuideLine(rInterfaceFont, "Click anything in the scene to look at it.", false);
 
     // 3. The bottom bar, slid down by how far it is from shown.
     const float tDrop = GetBarDrop();
