@@ -122,7 +122,7 @@ TEST_F(SampleFloorFoesApart, GolemsStandAndWalkOnTheFloorClearOfTheWalls)
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
     }
-    for (unsigned tSeed : { 1u, 2u, 3u, 5u, 7u, 11u, 13u }) {
+    for (unsigned tSeed : { 1u, 2u, 3u, 5u, 7u, 10u, 11u, 13u, 17u, 30u, 40u, 42u }) {
         SCOPED_TRACE("rand() seed " + std::to_string(tSeed));
         AdventureLevel* rFloor = EnterFloor(tSeed);
         ASSERT_NE(rFloor, nullptr);

@@ -63,11 +63,15 @@ local function fnNearEntrance(iX, iY)
     local fDY = iY - iEntranceY
     return fDX * fDX + fDY * fDY < fClearTiles * fClearTiles
 end
--- Two golems on one tile or on touching tiles would stand on or against each other: of such a
--- pair only the first stands.
-local zPlaced = {}
-local function fnBesidePlaced(iX, iY)
-    for _, zAt in ipairs(zPlaced) do
+-- Every tile a placed golem stands on or walks over is claimed by it. Two golems on one tile or
+-- on touching tiles would stand on or against each other, and one walking its rounds beside
+-- another's would be held up by it: a golem kept from its next tile counts it as reached,
+-- turns toward the one after and cuts across the corner between them, against the walls.
+-- So a golem whose spawn touches a claimed tile does not stand, and a patrol ends before the
+-- first tile that touches one: no golem ever comes near another's tiles.
+local zClaimed = {}
+local function fnBesideClaimed(iX, iY)
+    for _, zAt in ipairs(zClaimed) do
         if (math.abs(zAt[1] - iX) <= 1 and math.abs(zAt[2] - iY) <= 1) then return true end
     end
     return false
@@ -77,8 +81,7 @@ local cxMostPatrolTiles = 60
 local iSpawns = AdlevGenerator_GetProperty("Enemy Spawns Total")
 for i = 0, iSpawns - 1 do
     local iX, iY = AdlevGenerator_GetProperty("Enemy Spawn Position", i)
-    if (not fnNearEntrance(iX, iY) and not fnBesidePlaced(iX, iY)) then
-        table.insert(zPlaced, { iX, iY })
+    if (not fnNearEntrance(iX, iY) and not fnBesideClaimed(iX, iY)) then
         local iLength = AdlevGenerator_GetProperty("Enemy Path Length", i)
         for iStep = 0, iLength - 1 do
             local iPX, iPY = AdlevGenerator_GetProperty("Enemy Path Position", i, iStep)
@@ -87,11 +90,21 @@ for i = 0, iSpawns - 1 do
                 break
             end
         end
+        if (iLength > cxMostPatrolTiles) then iLength = cxMostPatrolTiles end
+        for iStep = 1, iLength - 1 do
+            if (fnBesideClaimed(AdlevGenerator_GetProperty("Enemy Path Position", i, iStep))) then
+                iLength = iStep
+                break
+            end
+        end
+        table.insert(zClaimed, { iX, iY })
+        for iStep = 1, iLength - 1 do
+            table.insert(zClaimed, { AdlevGenerator_GetProperty("Enemy Path Position", i, iStep) })
+        end
         -- A golem walks its patrol tile by tile, out along the path and back, every node where
         -- a golem set down on that tile stands: straight across to a far node, or wandering
         -- about its post, it would scrape along the walls. One without a patrol keeps to its
         -- spawn tile. Each node name ends at a '|'.
-        if (iLength > cxMostPatrolTiles) then iLength = cxMostPatrolTiles end
         local saNodes = {}
         local function fnNode(iStep, iPX, iPY)
             local sNode = "Patrol " .. i .. "." .. iStep
