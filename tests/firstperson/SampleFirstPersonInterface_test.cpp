@@ -1087,10 +1087,11 @@ TEST_F(SampleFirstPersonInterface, TheThingsLabelsReadOnAPlateAndAnswerClicks)
     EXPECT_TRUE(Written("Light and sharp.")) << "the equipped sword is examined";
 }
 
-// A person near either edge of the screen keeps his whole label on it, beside him:
+// A person near either edge of the open view keeps his whole label in it, beside him:
 // the view turned, a key held and then tapped, until the hermit stands at the left
-// edge and then at the right, his name and his health and willpower read as wide as
-// when he stands ahead, every letter there, their ink inside the screen.
+// edge of the screen and then at the right panel's edge, his name and his health and
+// willpower read as wide as when he stands ahead, every letter there, their ink inside
+// the screen and clear of the character cards.
 TEST_F(SampleFirstPersonInterface, APersonsLabelStaysWholeOnTheScreenAtItsEdges)
 {
     ktest::StderrCapture tCapture;
@@ -1113,8 +1114,12 @@ TEST_F(SampleFirstPersonInterface, APersonsLabelStaysWholeOnTheScreenAtItsEdges)
         if (!VisualLevel::ComputeSlotPlacement(rLevel->GetRingBaseAngle(), tYaw, tSlot, tX, tScale)) return -1000.0f;
         return tX;
     };
-    // The first and last columns of white ink of each line of his label, over a plain
-    // backdrop, in the rows above his picture and the columns given.
+    // The first and last columns (and the rows) of white ink of each line of his label,
+    // over a plain backdrop, in the rows above his picture and the columns given.
+    struct InkLine
+    {
+        int first, second, mTop, mBot;
+    };
     const auto LabelLines = [&](int pLft, int pRgt) {
         ktest::PieceReader tView([rLevel]() {
             Backdrop(0.1f, 0.1f, 0.5f);
@@ -1122,7 +1127,7 @@ TEST_F(SampleFirstPersonInterface, APersonsLabelStaysWholeOnTheScreenAtItsEdges)
         });
         const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
         const int tTop = std::max(0, static_cast<int>(tHit.mTop));
-        std::vector<std::pair<int, int>> tLines;
+        std::vector<InkLine> tLines;
         for (const auto& rRun : InkRuns(tView, pLft, pRgt, tTop, tTop + 60)) {
             int tFirst = pRgt, tLast = -1;
             for (int y = rRun.first; y <= rRun.second; y++)
@@ -1132,12 +1137,22 @@ TEST_F(SampleFirstPersonInterface, APersonsLabelStaysWholeOnTheScreenAtItsEdges)
                     tFirst = std::min(tFirst, x);
                     tLast = std::max(tLast, x);
                 }
-            tLines.push_back({ tFirst, tLast });
+            tLines.push_back({ tFirst, tLast, rRun.first, rRun.second });
         }
         return tLines;
     };
+    // The first column the character cards cover in the rows given: the column of the
+    // portrait, statistics and carried things, and the self menu left of it.
+    const auto CardsFrom = [rLevel](int pTop, int pBot) {
+        float tLft = rLevel->GetPortraitRect().mLft - 8.0f;
+        const TwoDimensionReal& rMenu = rLevel->GetSelfMenuRect();
+        if (pTop < rMenu.mBot && pBot > rMenu.mTop) tLft = std::min(tLft, rMenu.mLft);
+        return static_cast<int>(tLft);
+    };
+    const int tCards = CardsFrom(0, 768);
+    ASSERT_GT(tCards, 900) << "the character cards stand on the right";
     const int tAheadX = static_cast<int>(HermitX());
-    const std::vector<std::pair<int, int>> tAhead = LabelLines(tAheadX - 150, tAheadX + 150);
+    const std::vector<InkLine> tAhead = LabelLines(tAheadX - 150, tAheadX + 150);
     ASSERT_EQ(tAhead.size(), 2u) << "his name and his health and willpower, ahead";
     const auto Hold = [&](int pKey, const std::function<bool()>& pUntil) {
         mControls.InformOfPress(pKey, -2, -2);
@@ -1152,7 +1167,8 @@ TEST_F(SampleFirstPersonInterface, APersonsLabelStaysWholeOnTheScreenAtItsEdges)
         int mKey;
         float mStand;
         int mLft, mRgt;
-    } cxEdges[] = { { "left", SDL_SCANCODE_RIGHT, 15.0f, 0, 300 }, { "right", SDL_SCANCODE_LEFT, 1351.0f, 1066, 1366 } };
+    } cxEdges[] = { { "left", SDL_SCANCODE_RIGHT, 15.0f, 0, 300 },
+                    { "right", SDL_SCANCODE_LEFT, static_cast<float>(tCards) - 12.0f, tCards - 300, 1366 } };
     for (const auto& rEdge : cxEdges) {
         SCOPED_TRACE(std::string("at the ") + rEdge.mEdge + " edge");
         // Whether he stands more than pBy short of his place at the edge.
@@ -1167,29 +1183,47 @@ TEST_F(SampleFirstPersonInterface, APersonsLabelStaysWholeOnTheScreenAtItsEdges)
         ASSERT_NEAR(HermitX(), rEdge.mStand, 30.0f) << "the turn did not bring him to the edge";
         Settle(rLevel);
         const float tHalf = HalfWidth();
-        const std::vector<std::pair<int, int>> tLines = LabelLines(rEdge.mLft, rEdge.mRgt);
+        const std::vector<InkLine> tLines = LabelLines(rEdge.mLft, rEdge.mRgt);
         ASSERT_EQ(tLines.size(), tAhead.size()) << "his label's lines";
         for (size_t i = 0; i < tLines.size(); i++) {
             SCOPED_TRACE(i == 0 ? "his name" : "his health and willpower");
             EXPECT_GT(tLines[i].first, 0) << "the line runs off the screen's left edge";
             EXPECT_LT(tLines[i].second, 1365) << "the line runs off the screen's right edge";
+            EXPECT_LT(tLines[i].second, CardsFrom(tLines[i].mTop, tLines[i].mBot)) << "the line runs under the character cards";
             EXPECT_NEAR(tLines[i].second - tLines[i].first, tAhead[i].second - tAhead[i].first, 1)
                 << "letters of the line are missing";
             EXPECT_TRUE(tLines[i].first < HermitX() + tHalf && tLines[i].second > HermitX() - tHalf) << "the line left him";
         }
     }
 
-    // Turned on until he stands wholly past the left edge, his label goes with him rather
-    // than standing at the edge beside nothing.
-    Hold(SDL_SCANCODE_RIGHT, [&]() { return HermitX() < -HalfWidth() - 60.0f; });
-    ASSERT_GT(HermitX(), -409.0f) << "he stands behind the view";
-    ASSERT_LT(HermitX(), -HalfWidth()) << "he is still on the screen";
-    Settle(rLevel);
-    ktest::PieceReader tGone([rLevel]() {
-        Backdrop(0.1f, 0.1f, 0.5f);
-        rLevel->RenderEntitiesPane();
-    });
-    EXPECT_TRUE(InkRuns(tGone, 0, 300, 0, 500).empty()) << "a label stands at the left edge with no one beside it";
+    // Turned on until he stands past the left edge, but for a corner of his foot, and
+    // then wholly past it, his label goes with him rather than standing at the edge
+    // beside nothing.
+    const struct
+    {
+        const char* mWhere;
+        float mPast;
+    } cxGone[] = { { "but for a corner of his foot", 0.7f }, { "wholly", 1.0f } };
+    for (const auto& rGone : cxGone) {
+        SCOPED_TRACE(std::string("past the left edge ") + rGone.mWhere);
+        const float tPast = -HalfWidth() * rGone.mPast;
+        Hold(SDL_SCANCODE_RIGHT, [&]() { return HermitX() < tPast + 200.0f; });
+        for (int i = 0; i < 300 && HermitX() > tPast; i++) {
+            PressAndTick(rLevel, SDL_SCANCODE_RIGHT, -2);
+            for (int j = 0; j < 10; j++) Tick(rLevel);
+        }
+        ASSERT_GT(HermitX(), -409.0f) << "he stands behind the view";
+        ASSERT_LT(HermitX(), tPast) << "he has not gone so far";
+        if (rGone.mPast < 1.0f) {
+            ASSERT_GT(HermitX(), -HalfWidth()) << "his foot has gone too";
+        }
+        Settle(rLevel);
+        ktest::PieceReader tGone([rLevel]() {
+            Backdrop(0.1f, 0.1f, 0.5f);
+            rLevel->RenderEntitiesPane();
+        });
+        EXPECT_TRUE(InkRuns(tGone, 0, 300, 0, 500).empty()) << "a label stands at the left edge with no one beside it";
+    }
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

@@ -298,6 +298,10 @@ public:
     // far enough that its plate stays within the screen's columns pScreenLft..pScreenRgt.
     // A label wider than the screen starts at its left edge.
     static float PlaceLabelLeft(float pCentreX, float pWidth, float pScreenLft, float pScreenRgt);
+    // The columns of the view left open by the interface's cards in the rows pTop..pBot:
+    // the screen, less the character cards on the right and the system menu button on
+    // the left where they reach into those rows.
+    void OpenViewSpan(float pTop, float pBot, float& sLft, float& sRgt) const;
 
     // --- Console (VisualLevelConsole.cpp) ---
     void AppendToConsole(const char* pText, float pHeight, KestrelColor pColor) override;

@@ -56,21 +56,26 @@ void VisibleSpan(float& sLft, float& sRgt)
     sRgt = static_cast<float>(DisplayManager::cxCanvasW) + tReach;
 }
 
-// Whether any of a picture drawn centred on pCentreX, pHalfWidth to each side, is on
-// the screen. A thing wholly off it carries no label: moved onto the screen, the label
-// would stand beside nothing.
+// Whether the middle of a picture drawn centred on pCentreX, pHalfWidth to each side,
+// is on the screen. A thing off it carries no label: moved onto the screen, the label
+// would stand beside nothing. Only the middle half counts, since people and things
+// taper from a wide foot to a narrow top, and a corner of the foot left at the screen's
+// edge, low down where the console covers it, shows nothing of them.
 bool ReachesScreen(float pCentreX, float pHalfWidth)
 {
     float tLft = 0.0f, tRgt = 0.0f;
     VisibleSpan(tLft, tRgt);
-    return pCentreX + pHalfWidth > tLft && pCentreX - pHalfWidth < tRgt;
+    const float tMiddle = pHalfWidth * 0.5f;
+    return pCentreX + tMiddle > tLft && pCentreX - tMiddle < tRgt;
 }
 
 // One line of a thing's label, centred on pCentreX with its top at pTop: white on a
 // dark plate, so it reads over whatever wall or tree stands behind it. A thing near
-// the screen's edge has its label moved in just far enough to be read whole. The
-// plate's rectangle, which counts as part of the thing for clicks.
-TwoDimensionReal DrawThingLabel(BirchFont* pFont, float pCentreX, float pTop, float pScale, const char* pText, float pAlpha)
+// the edge of the open view has its label moved in just far enough to be read whole,
+// clear of the interface's cards. The plate's rectangle, which counts as part of the
+// thing for clicks.
+TwoDimensionReal DrawThingLabel(const VisualLevel& pLevel, BirchFont* pFont, float pCentreX, float pTop, float pScale,
+                                const char* pText, float pAlpha)
 {
     TwoDimensionReal tPlate;
     tPlate.Set(pCentreX, pTop, pCentreX, pTop);
@@ -78,7 +83,7 @@ TwoDimensionReal DrawThingLabel(BirchFont* pFont, float pCentreX, float pTop, fl
     const float tW = static_cast<float>(pFont->GetTextWidth(pText)) * pScale;
     const float tH = static_cast<float>(pFont->GetTextHeight()) * pScale;
     float tScreenLft = 0.0f, tScreenRgt = 0.0f;
-    VisibleSpan(tScreenLft, tScreenRgt);
+    pLevel.OpenViewSpan(pTop - cxLabelPlateMargin * 0.5f, pTop + tH + cxLabelPlateMargin * 0.5f, tScreenLft, tScreenRgt);
     const float tLft = VisualLevel::PlaceLabelLeft(pCentreX, tW, tScreenLft, tScreenRgt);
     tPlate.Set(tLft - cxLabelPlateMargin, pTop - cxLabelPlateMargin * 0.5f, tLft + tW + cxLabelPlateMargin,
                pTop + tH + cxLabelPlateMargin * 0.5f);
@@ -374,6 +379,34 @@ float VisualLevel::PlaceLabelLeft(float pCentreX, float pWidth, float pScreenLft
     return tLft;
 }
 
+void VisualLevel::OpenViewSpan(float pTop, float pBot, float& sLft, float& sRgt) const
+{
+    VisibleSpan(sLft, sRgt);
+    const auto tCrosses = [pTop, pBot](float pCardTop, float pCardBot) { return pTop < pCardBot && pBot > pCardTop; };
+    const float tOffX = DisplayManager::xScaledOffsetX;
+    const float tOffY = DisplayManager::xScaledOffsetY;
+
+    // The character cards stand in a column down the right side, from the top to the
+    // radar's pane; the statistics (in the alternate layout) and the self menu stand
+    // out to the left of it near the top.
+    float tColumn = 1192.0f + tOffX;
+    if (xUseAlternateUI) {
+        tColumn = 1366.0f - mConsoleH + tOffX;
+        const float tTop = 4.0f - tOffY;
+        if (tCrosses(tTop, tTop + 88.0f)) tColumn = std::min(tColumn, tColumn - 174.0f);
+    }
+    if (mSelfMenuRect.GetWidth() > 0.0f && tCrosses(mSelfMenuRect.mTop, mSelfMenuRect.mBot))
+        tColumn = std::min(tColumn, mSelfMenuRect.mLft);
+    sRgt = std::min(sRgt, tColumn);
+
+    // The system menu's button in the upper left corner.
+    if (BirchBitmap* rButton = rInterfaceImages[2]) {
+        const float tTop = 4.0f;
+        if (tCrosses(tTop, tTop + static_cast<float>(rButton->GetHeight())))
+            sLft = std::max(sLft, 4.0f + mConsoleX + static_cast<float>(rButton->GetWidth()));
+    }
+}
+
 bool VisualLevel::IsDamageBlinkHidden(int pTicks, int pHealthDamage, int pWillDamage)
 {
     return pTicks >= 0 && pTicks < 15 && pTicks % 4 < 2 && (pHealthDamage > 0 || pWillDamage > 0);
@@ -459,7 +492,7 @@ void VisualLevel::RenderActor(Actor* pActor, int pSlot)
     // are taken, a click on the label counts as one on the picture.
     auto tLabel = [&](float pTop, const char* pText) {
         if (!tLabelled) return;
-        const TwoDimensionReal tPlate = DrawThingLabel(rMainFont, mLastDrawX, pTop, mLabelTextScale, pText, tAlpha);
+        const TwoDimensionReal tPlate = DrawThingLabel(*this, rMainFont, mLastDrawX, pTop, mLabelTextScale, pText, tAlpha);
         if (mBillboardSnapCountdown > 0) CoverPlate(mSlotHitboxes[tDrawn], tPlate);
     };
     char tLine[256];
@@ -517,7 +550,7 @@ void VisualLevel::RenderInventoryPack(InventoryPack* pPack, int pSlot)
     ComposeStackLabel(tLabel, sizeof(tLabel), pPack->rItem->GetName(), pPack->mCount);
     // Item and chest labels stand a little lower than a person's name.
     const float tY = mLastDrawY + (384.0f - cxRingImageY) - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
-    const TwoDimensionReal tPlate = DrawThingLabel(rMainFont, mLastDrawX, tY, mLabelTextScale, tLabel, tAlpha);
+    const TwoDimensionReal tPlate = DrawThingLabel(*this, rMainFont, mLastDrawX, tY, mLabelTextScale, tLabel, tAlpha);
     if (mBillboardSnapCountdown > 0) CoverPlate(mSlotHitboxes[tDrawn], tPlate);
 }
 
@@ -539,7 +572,7 @@ void VisualLevel::RenderContainer(WorldContainer* pContainer, int pSlot)
     ComposeStackLabel(tLabel, sizeof(tLabel), pContainer->GetName(), 1);
     // Item and chest labels stand a little lower than a person's name.
     const float tY = mLastDrawY + (384.0f - cxRingImageY) - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
-    const TwoDimensionReal tPlate = DrawThingLabel(rMainFont, mLastDrawX, tY, mLabelTextScale, tLabel, tAlpha);
+    const TwoDimensionReal tPlate = DrawThingLabel(*this, rMainFont, mLastDrawX, tY, mLabelTextScale, tLabel, tAlpha);
     if (mBillboardSnapCountdown > 0) CoverPlate(mSlotHitboxes[tDrawn], tPlate);
 }
 
