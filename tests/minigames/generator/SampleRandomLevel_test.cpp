@@ -464,7 +464,9 @@ TEST_F(SampleRandomLevel, EveryLadderLeadsToTheFloorItClimbsTo)
         EXPECT_EQ(std::abs(tTileX - tFirst.mExitX) + std::abs(tTileY - tFirst.mExitY), 1)
             << "the leader stands at " << rLeader->GetWorldX() << ", " << rLeader->GetWorldY() << ", the ladder on tile "
             << tFirst.mExitX << ", " << tFirst.mExitY;
-        EXPECT_EQ(BodyInWall(rBack, rLeader), "");
+        for (const char* rName : { "Mei", "Zev", "Radavidovi" }) {
+            if (TilemapActor* rMember = Actor(rName)) EXPECT_EQ(BodyInWall(rBack, rMember), "");
+        }
         Ticks(60);
         ASSERT_EQ(AdventureLevel::Fetch(), rBack) << "the ladder down fired under a party that arrived beside it";
 
