@@ -426,10 +426,38 @@ void AdventureLevel::HandleTransitionToRandom()
     char* tConstructor = InitializeString("%s/Maps/VuruzidIvuro/RandomLevel/Constructor.lua", xRootPath ? xRootPath : "");
     RunSuppressed(tConstructor, 0.0);
     // The floor's ladders exist only once its constructor has placed them: a party headed
-    // for one of them is moved onto it now, before the constructor's second run.
+    // for one of them arrives beside it now, before the constructor's second run, on the
+    // open tile from which it would step onto the ladder and facing it. Standing there, one
+    // step takes the ladder again, and the ladder is not drawn over the party.
     if (rLeader && Fetch() == rNewLevel && rNewLevel->LocatePlayerActor() == rLeader && rNewLevel->DoesExitExist(tEntry.c_str())) {
         rNewLevel->RepositionActorToExit(tEntry.c_str(), mArrivalFacing, mArrivalFraction, rLeader);
-        rNewLevel->RepositionParty(rLeader, rLeader->GetWorldX(), rLeader->GetWorldY());
+        float tX = rLeader->GetWorldX();
+        float tY = rLeader->GetWorldY();
+        const float T = TileLayer::cxSizePerTile;
+        const int tDepth = rLeader->GetCollisionDepth();
+        // Above, left of, right of and below the ladder, with the facing that looks at it.
+        const struct
+        {
+            float mDX, mDY;
+            int mFacing;
+        } cxBeside[] = { { 0.0f, -T, TilemapActor::cxFaceSouth },
+                         { -T, 0.0f, TilemapActor::cxFaceEast },
+                         { T, 0.0f, TilemapActor::cxFaceWest },
+                         { 0.0f, T, TilemapActor::cxFaceNorth } };
+        for (const auto& rSide : cxBeside) {
+            const float tSX = tX + rSide.mDX;
+            const float tSY = tY + rSide.mDY;
+            bool tOpen = true;
+            for (const float tCX : { 0.0f, 7.0f }) {
+                for (const float tCY : { 0.0f, 7.0f }) tOpen = tOpen && !rNewLevel->IsWallAt(tSX + tCX, tSY + tCY, tDepth);
+            }
+            if (!tOpen) continue;
+            tX = tSX;
+            tY = tSY;
+            rLeader->SetFacing(rSide.mFacing);
+            break;
+        }
+        rNewLevel->RepositionParty(rLeader, tX, tY);
     }
     RunSuppressed(tConstructor, 1.0);
     free(tConstructor);

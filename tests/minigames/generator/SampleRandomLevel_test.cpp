@@ -211,9 +211,11 @@ TEST_F(SampleRandomLevel, TheLadderLeavesThePartyOnThePathFromWhichTheWestGapLea
         EXPECT_EQ(rMeadow->GetRunningMinigame(), nullptr);
         WorldDialogue* rDialogue = WorldDialogue::Fetch();
         EXPECT_FALSE(rDialogue && rDialogue->IsVisible()) << "a dialogue holds the party where it arrived";
-        // On the path's row, beside the gap.
+        // On the path's row, right beside the gap's stairs (the way taken down), not two
+        // tiles in under the chest where a new game starts.
         EXPECT_EQ(static_cast<int>(rLeader->GetWorldY() + 4.0f) / 16, 3) << rLeader->GetWorldY();
-        EXPECT_LT(rLeader->GetWorldX(), 48.0f);
+        EXPECT_EQ(static_cast<int>(rLeader->GetWorldX()) / 16, 1) << rLeader->GetWorldX();
+        EXPECT_FALSE(rMeadow->IsWallAt(rLeader->GetWorldX() + 7.0f, rLeader->GetWorldY() + 7.0f, 0));
 
         Key(true, SDL_SCANCODE_LEFT);
         for (int i = 0; i < 120 && AdventureLevel::Fetch() == rMeadow; i++) Ticks(1);
@@ -396,8 +398,9 @@ TEST_F(SampleRandomLevel, TheCornerNamesTheFloorThePartyIsOn)
 
 // Every ladder leads to the floor it climbs to, both ways: down the first floor's ladder to
 // the second floor, up the second floor's entrance ladder onto the first floor (the same
-// floor, its ladder down under the party's feet), down that ladder to the same second floor
-// again, and up the first floor's entrance ladder to the meadow.
+// floor, the party on the floor beside its ladder down, facing it), one step onto that
+// ladder down to the same second floor again, and up the first floor's entrance ladder to
+// the meadow.
 TEST_F(SampleRandomLevel, EveryLadderLeadsToTheFloorItClimbsTo)
 {
     for (unsigned tSeed : { 7u, 42u }) {
@@ -454,14 +457,36 @@ TEST_F(SampleRandomLevel, EveryLadderLeadsToTheFloorItClimbsTo)
         EXPECT_EQ(rPlaced.mExitX, tFirst.mExitX);
         EXPECT_EQ(rPlaced.mExitY, tFirst.mExitY);
         ASSERT_EQ(rBack->LocatePlayerActor(), rLeader);
-        // On the first floor's ladder down, on its floor, and not sent straight down again.
-        EXPECT_EQ(static_cast<int>(rLeader->GetWorldX() + 4.0f) / 16, tFirst.mExitX) << rLeader->GetWorldX();
-        EXPECT_EQ(static_cast<int>(rLeader->GetWorldY() + 4.0f) / 16, tFirst.mExitY) << rLeader->GetWorldY();
-        EXPECT_EQ(BodyInWall(rBack, rLeader), "");
+        // Beside the first floor's ladder down, on the floor next to it (not on the ladder,
+        // which would be drawn over the party), and not sent straight down again.
+        const int tTileX = static_cast<int>(rLeader->GetWorldX() + 4.0f) / 16;
+        const int tTileY = static_cast<int>(rLeader->GetWorldY() + 4.0f) / 16;
+        EXPECT_EQ(std::abs(tTileX - tFirst.mExitX) + std::abs(tTileY - tFirst.mExitY), 1)
+            << "the leader stands at " << rLeader->GetWorldX() << ", " << rLeader->GetWorldY() << ", the ladder on tile "
+            << tFirst.mExitX << ", " << tFirst.mExitY;
+        for (const char* rName : { "Mei", "Zev", "Radavidovi" }) {
+            if (TilemapActor* rMember = Actor(rName)) EXPECT_EQ(BodyInWall(rBack, rMember), "");
+        }
         Ticks(60);
-        ASSERT_EQ(AdventureLevel::Fetch(), rBack) << "the ladder down fired under a party that arrived on it";
+        ASSERT_EQ(AdventureLevel::Fetch(), rBack) << "the ladder down fired under a party that arrived beside it";
 
-        ASSERT_TRUE(GoDown()) << "the first floor's ladder down, taken again";
+        // The leader faces the ladder: holding that way steps onto it and goes down.
+        struct Toward {
+            SDL_Scancode mKey;
+            int mFacing;
+        };
+        Toward tToward = { SDL_SCANCODE_DOWN, TilemapActor::cxFaceSouth };
+        if (tTileX < tFirst.mExitX) tToward = { SDL_SCANCODE_RIGHT, TilemapActor::cxFaceEast };
+        else if (tTileX > tFirst.mExitX) tToward = { SDL_SCANCODE_LEFT, TilemapActor::cxFaceWest };
+        else if (tTileY > tFirst.mExitY) tToward = { SDL_SCANCODE_UP, TilemapActor::cxFaceNorth };
+        EXPECT_EQ(rLeader->GetFacing(), tToward.mFacing) << "the leader does not face the ladder";
+        Key(true, tToward.mKey);
+        for (int i = 0; i < 60 && AdventureLevel::Fetch() == rBack; i++) Ticks(1);
+        Key(false, tToward.mKey);
+        Ticks(2);
+        ASSERT_NE(AdventureLevel::Fetch(), rBack) << "a step toward the ladder down did not take it; the leader stands at "
+                                                  << rLeader->GetWorldX() << ", " << rLeader->GetWorldY();
+        EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "RandomLevel");
         EXPECT_EQ(AdventureLevelGenerator::xLastSeed, tSecond.mSeed) << "down again, another floor than the second";
 
         ASSERT_TRUE(GoUp());

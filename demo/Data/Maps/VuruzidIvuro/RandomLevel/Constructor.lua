@@ -21,11 +21,11 @@ VM_SetVar(sScenes .. "iMinesFloorSeed" .. iFloor, "S", tostring(AdlevGenerator_G
 local iExitX, iExitY = AdlevGenerator_GetProperty("Exit Position")
 AL_SetProperty("Create Staircase", "Ladder Down", iExitX * 16, iExitY * 16, 16, 16, "Down", "Nonexistant", "RANDOMLEVEL")
 
--- The entrance ladder climbs back up: from floor 1 to the meadow, onto the path beside its
--- west gap (the meadow's player start), from any deeper floor to the floor above, onto its
--- ladder down. Its centre lies in the top half of the entrance tile: the party arrives
--- below it and climbs by walking up against the ladder.
-local sUpMap, sUpEntry = "Meadow", "PlayerStart"
+-- The entrance ladder climbs back up: from floor 1 to the meadow, onto the path right
+-- beside the west gap's stairs that lead down here, from any deeper floor to the floor
+-- above, beside its ladder down. Its centre lies in the top half of the entrance tile: the
+-- party arrives below it and climbs by walking up against the ladder.
+local sUpMap, sUpEntry = "Meadow", "FromDepths"
 if (iFloor > 1) then sUpMap, sUpEntry = "RANDOMLEVEL", "Ladder Down" end
 local iEntranceX, iEntranceY = AdlevGenerator_GetProperty("Entrance Position")
 AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16 - 4, 16, 16, "Up", sUpEntry, sUpMap)
