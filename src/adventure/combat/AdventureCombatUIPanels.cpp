@@ -213,8 +213,22 @@ void AdventureCombatUI::RenderPlayerPanel()
     }
     mCursorDrawnX = tCursorX;
     mCursorDrawnY = tCursorY;
-    SetWhite(mNoSlideOut ? 1.0f : ComputeAlphaForIcon(tColumn, tRow, mPlayerPanelTimer, mPlayerPanelMode));
+    const float tCursorAlpha = mNoSlideOut ? 1.0f : ComputeAlphaForIcon(tColumn, tRow, mPlayerPanelTimer, mPlayerPanelMode);
+    SetWhite(tCursorAlpha);
     DrawIfPresent(mArt.rGridCursor, tCursorX, tCursorY);
+    // The cursor art alone is a faint edge on the lighter cells: a thick cyan frame over it
+    // shows the keys' choice plainly, and stays apart from the pointer's yellow outline.
+    const KestrelColor cxKeyColor = KestrelColor::MapRGBAF(0.2f, 0.95f, 1.0f, tCursorAlpha);
+    constexpr float cxKeyBar = 5.0f;
+    const float tKeyW = mArt.rGridCursor ? static_cast<float>(mArt.rGridCursor->GetTrueWidth()) : 60.0f;
+    const float tKeyH = mArt.rGridCursor ? static_cast<float>(mArt.rGridCursor->GetTrueHeight()) : 60.0f;
+    const float tKeyRgt = tCursorX + tKeyW;
+    const float tKeyBot = tCursorY + tKeyH;
+    BirchBitmap::DrawRectFill(tCursorX, tCursorY, tKeyRgt, tCursorY + cxKeyBar, cxKeyColor);
+    BirchBitmap::DrawRectFill(tCursorX, tKeyBot - cxKeyBar, tKeyRgt, tKeyBot, cxKeyColor);
+    BirchBitmap::DrawRectFill(tCursorX, tCursorY, tCursorX + cxKeyBar, tKeyBot, cxKeyColor);
+    BirchBitmap::DrawRectFill(tKeyRgt - cxKeyBar, tCursorY, tKeyRgt, tKeyBot, cxKeyColor);
+    KestrelColor::ClearMixer();
     SetWhite(1.0f);
 
     glTranslatef(0.0f, -tShift, 0.0f);

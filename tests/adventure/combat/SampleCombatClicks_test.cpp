@@ -67,6 +67,21 @@ protected:
         }
         return tOut;
     }
+    // The window pixels of a drawing in the keys' cursor colour.
+    static std::vector<ktest::CanvasPoint> KeyInk(const ktest::CanvasReadback& pShot)
+    {
+        std::vector<ktest::CanvasPoint> tOut;
+        float tSX = 1.0f, tSY = 1.0f;
+        int tW = 0, tH = 0;
+        if (!ktest::WindowScale(tSX, tSY, tW, tH)) return tOut;
+        for (int y = 0; y < tH; y++) {
+            for (int x = 0; x < tW; x++) {
+                const std::array<int, 3> c = pShot.WindowPixel(x, y);
+                if (std::abs(c[0] - 51) <= 12 && std::abs(c[1] - 242) <= 12 && std::abs(c[2] - 255) <= 12) tOut.push_back({ x, y });
+            }
+        }
+        return tOut;
+    }
 };
 
 // One click on Attack opens the target choice; one click on the card of the foe the
@@ -203,6 +218,51 @@ TEST_F(SampleCombatClicks, ThePointerRestingOnACellOrACardOutlinesIt)
         Tick(20);
         const ktest::CanvasReadback tKeyed([&] { Combat()->Render(); });
         EXPECT_TRUE(PaneInk(tHovered) == PaneInk(tKeyed)) << "the pane does not tell of the pointed cell";
+    }
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// The keys' cursor stands out from the cell it is on: a thick frame in its own colour
+// around that cell alone, none of it over the cell's face, and none of it in the
+// pointer's yellow. The pointer resting on the same cell adds its yellow outline while
+// the keys' frame still shows, so the two read apart.
+TEST_F(SampleCombatClicks, TheKeysCursorIsFramedPlainlyAndApartFromThePointer)
+{
+    ktest::StderrCapture tPrinted;
+    AdventureCombatEntity* rUp = UpAgainstLastingFoes();
+    ASSERT_NE(rUp, nullptr);
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+    Tick(30);
+    float tSX = 1.0f, tSY = 1.0f;
+    int tW = 0, tH = 0;
+    ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
+    for (const int tCell : { 0, 1 }) {
+        SCOPED_TRACE(tCell);
+        MoveCursorTo(tCell);
+        Tick(20);
+        const ktest::CanvasReadback tKeyed([&] { Combat()->Render(); });
+        const auto tInk = KeyInk(tKeyed);
+        ASSERT_GT(tInk.size(), 200u) << "no frame stands out around the keys' cell";
+        const ktest::CanvasRect tBox = ktest::BoundsOf(tInk);
+        const float x = CellX(tCell), y = CellY(tCell);
+        EXPECT_TRUE(tBox.mLeft < x && x < tBox.mRight && tBox.mTop < y && y < tBox.mBottom)
+            << "the frame at " << tBox.mLeft << "," << tBox.mTop << "-" << tBox.mRight << "," << tBox.mBottom << " is not around the cell";
+        EXPECT_LT(tBox.mRight - tBox.mLeft, 70.0f) << "the frame spans more than the cell";
+        // The cell's face, inside the frame: the art, not the frame's colour.
+        size_t tOnFace = 0;
+        for (const ktest::CanvasPoint& rPoint : tInk) {
+            if (std::abs(static_cast<float>(rPoint.mX) - x * tSX) < 20.0f * tSX && std::abs(static_cast<float>(rPoint.mY) - y * tSY) < 20.0f * tSY) tOnFace++;
+        }
+        EXPECT_EQ(tOnFace, 0u) << "the frame's colour covers the cell's face";
+        EXPECT_LT(OutlineInk(tKeyed).size(), 10u) << "the keys' frame is drawn in the pointer's yellow";
+
+        ControlManager::Fetch()->SetMouseCoordsByCanvas(static_cast<int>(CellX(tCell)), static_cast<int>(CellY(tCell)), 0);
+        Tick();
+        const ktest::CanvasReadback tBoth([&] { Combat()->Render(); });
+        EXPECT_GT(OutlineInk(tBoth).size(), 100u) << "the pointer's outline is gone";
+        EXPECT_GT(KeyInk(tBoth).size(), 100u) << "the pointer's outline hides the keys' frame";
+        ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+        Tick();
     }
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }

@@ -113,7 +113,7 @@ TEST_F(SampleMainMenu, ButtonsByPriorityWithTheirDescriptionsUnderAHeader)
     FlexMenu* rMenu = Populate();
     EXPECT_TRUE(rMenu->IsIntroRunning());
     EXPECT_EQ(ButtonNames(rMenu), MainButtons());
-    EXPECT_EQ(rMenu->GetHeaderCount(), 2);
+    EXPECT_EQ(rMenu->GetHeaderCount(), 3);
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Kestrel Engine");
     EXPECT_STREQ(rMenu->GetButtonI(QuitSlot())->GetDescription(), "Leaves the program.");
     EXPECT_TRUE(rMenu->HasDescription());
@@ -429,6 +429,73 @@ TEST_F(SampleMenuVersion, TheMenuShowsTheSamplesVersionAtItsTopLeft)
     EXPECT_GT(std::count(tShown.begin(), tShown.end(), 1), 20) << "something is written there";
     EXPECT_EQ(tShown, tSample) << "the sample's version";
     EXPECT_NE(tShown, tDefault);
+}
+
+// The main menu opens an entry on Enter or a click, not on the game's Activate key: its
+// card says so in a line of its own, drawn white on the card's dark fill, at the font's
+// size and between the title and the first entry.
+TEST_F(SampleMenuVersion, TheMainMenuSaysHowToOpenAnEntry)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Bootstrap.lua");
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    BirchFont* rFont = mLibrary->GetFont("Flex Menu Main");
+    ASSERT_NE(rFont, nullptr);
+    FlexMenu tMenu;
+    ktest::StderrCapture tCapture;
+    // With an argument, as a screen of the menu returns to it: no fade-in.
+    mLua->PushExecPop(&tMenu, "Data/Scripts/MainMenu/000 PopulateMainMenu.lua", 1, "S", "Back");
+    ASSERT_FALSE(tMenu.IsIntroRunning());
+    // One tick takes in the buttons the script registered.
+    tMenu.Update();
+
+    int tLine = -1;
+    float tAbove = 0.0f;
+    for (int i = 0; i < tMenu.GetHeaderCount(); i++) {
+        const std::string tText = tMenu.GetHeaderText(i) ? tMenu.GetHeaderText(i) : "";
+        if (tText.find("Enter") != std::string::npos && tText.find("click") != std::string::npos &&
+            tText.find("open") != std::string::npos) {
+            tLine = i;
+            break;
+        }
+        if (!tText.empty()) tAbove += tMenu.GetHeaderScale(i);
+    }
+    ASSERT_GE(tLine, 0) << "no header line says how an entry opens";
+    const std::string tHint = tMenu.GetHeaderText(tLine);
+
+    ktest::PieceReader tFrame([&tMenu]() { tMenu.Render(); });
+    // The first drawing lays the card out.
+    tFrame.At(0, 0);
+    const TwoDimensionReal& rCard = tMenu.GetCard();
+    const FlexButton* rFirst = tMenu.GetButtonI(0);
+    ASSERT_NE(rFirst, nullptr);
+    // The line's band on the canvas: below the lines over it, above the first entry.
+    const float tLineH = static_cast<float>(rFont->GetTextHeight());
+    const int tTop = static_cast<int>(rCard.mTop + 11.0f + tAbove * tLineH);
+    const int tBot = static_cast<int>(rCard.mTop + rFirst->GetDimensions().mTop);
+    ASSERT_LT(tTop, tBot) << "the line stands under the first entry";
+    int tInk = 0, tInkTop = 1000, tInkBottom = -1, tInkLft = 10000, tInkRgt = -1;
+    for (int y = tTop; y < tBot; y++)
+        for (int x = static_cast<int>(rCard.mLft) + 4; x < static_cast<int>(rCard.mRgt) - 4; x++) {
+            const ktest::RGB tAt = tFrame.At(x, y);
+            if (tAt.r + tAt.g + tAt.b < 3 * 160) continue;
+            tInk++;
+            tInkTop = std::min(tInkTop, y);
+            tInkBottom = std::max(tInkBottom, y);
+            tInkLft = std::min(tInkLft, x);
+            tInkRgt = std::max(tInkRgt, x);
+        }
+    ASSERT_GT(tInk, 100) << "nothing bright is written in the line's band";
+    EXPECT_GE(tInkBottom - tInkTop + 1, 10) << "the line is too small to read";
+    EXPECT_GE(static_cast<float>(tInkRgt - tInkLft + 1), 0.8f * static_cast<float>(rFont->GetTextWidth(tHint.c_str())))
+        << "the line is not written whole";
+    EXPECT_LE(tInkRgt, static_cast<int>(rCard.mRgt)) << "the line runs off the card";
+    EXPECT_EQ(tCapture.Stop(), "Main menu populated.\n");
 }
 
 // The main menu's "Options" as the sample's button opens it, with the sample's fonts:

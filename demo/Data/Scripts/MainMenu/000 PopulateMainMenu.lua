@@ -4,9 +4,11 @@ local sMenuDir = "Data/Scripts/MainMenu/"
 AudioManager_PlayMusic("MainMenu")
 
 FlexMenu_Clear()
-FlexMenu_SetHeaderSize(2)
+FlexMenu_SetHeaderSize(3)
 FlexMenu_SetHeaderLine(0, "Kestrel Engine")
 FlexMenu_SetHeaderLine(1, "Sample Data", 1.0)
+-- The menu opens an entry on Enter or a click, not on the game's Activate key.
+FlexMenu_SetHeaderLine(2, "Arrows: choose    Enter or click: open", 1.0)
 
 -- Buttons of the main menu: name, priority, script run when chosen, description.
 local zaButtons = {
