@@ -131,14 +131,13 @@ TEST_F(SampleFontPixels, ALetterBehindWordGapsKeepsItsShape)
     }
 
     const char* cxLine = "n or north; s or south; e or east";
-    // Drawn from near the left edge: the line fills nearly all of the 256-pixel canvas.
     ktest::CanvasScope tCanvas;
-    rFont->DrawText(4.0f, 30.0f, cxLine);
+    rFont->DrawText(10.0f, 30.0f, cxLine);
     const ktest::LitBox tBox = ktest::FindLitBox(tCanvas.ReadRed(), 1);
     float tPen = 0.0f;
     for (const char* c = cxLine; c[1]; c++) tPen += rFont->GetGlyph(*c)->mAdvances[static_cast<unsigned char>(c[1])];
     const BirchFontGlyph* rLast = rFont->GetGlyph('t');
-    EXPECT_NEAR(tBox.mRight + 1, 4.0f + tPen + rLast->mBearingX + rLast->mBitmapWidth, 1.0f);
+    EXPECT_NEAR(tBox.mRight + 1, 10.0f + tPen + rLast->mBearingX + rLast->mBitmapWidth, 1.0f);
     EXPECT_EQ(rFont->GetTextWidth(cxLine), static_cast<int>(tPen + rLast->mAdvance));
 }
 
