@@ -6,6 +6,7 @@
 #include "core/data/DataLibrary.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "core/script/LuaManager.h"
+#include "minigames/spheregrid/VavuViduriLevel.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "support/SampleDataFixture.h"
@@ -13,6 +14,7 @@
 #include "support/ValueGuard.h"
 #include "FontFixtures.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,73 @@ TEST_F(SampleFontPixels, ALetterBehindWordGapsKeepsItsShape)
     const BirchFontGlyph* rLast = rFont->GetGlyph('t');
     EXPECT_NEAR(tBox.mRight + 1, 10.0f + tPen + rLast->mBearingX + rLast->mBitmapWidth, 1.0f);
     EXPECT_EQ(rFont->GetTextWidth(cxLine), static_cast<int>(tPen + rLast->mAdvance));
+}
+
+// The lit columns of a drawn text split into runs at blank columns: one run per glyph
+// that stands apart, with the rows it covers.
+std::vector<ktest::LitBox> ColumnRuns(const std::vector<uint8_t>& pRed)
+{
+    std::vector<ktest::LitBox> tRuns;
+    bool tInRun = false;
+    for (int x = 0; x < ktest::cxCanvasSide; x++) {
+        ktest::LitBox tColumn;
+        for (int y = 0; y < ktest::cxCanvasSide; y++) {
+            if (pRed[y * ktest::cxCanvasSide + x] < 24) continue;
+            tColumn.mLeft = tColumn.mRight = x;
+            tColumn.mTop = std::min(tColumn.mTop, y);
+            tColumn.mBottom = std::max(tColumn.mBottom, y);
+        }
+        if (tColumn.IsEmpty()) {
+            tInRun = false;
+            continue;
+        }
+        if (!tInRun) tRuns.push_back(tColumn);
+        ktest::LitBox& rRun = tRuns.back();
+        rRun.mRight = x;
+        rRun.mTop = std::min(rRun.mTop, tColumn.mTop);
+        rRun.mBottom = std::max(rRun.mBottom, tColumn.mBottom);
+        tInRun = true;
+    }
+    return tRuns;
+}
+
+// The sphere grid's small face, drawn at the sizes its stage draws it, keeps each letter
+// apart: "r" does not run into the "n" of "turns", an ellipsis is three dots, and "jump"
+// has no wider gap after its "j" than between its other letters.
+TEST_F(SampleFonts, SphereGridFaceKeepsLettersApart)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    BirchFont* rFont = mLibrary->GetFont("Blue Sphere Main");
+    ASSERT_NE(rFont, nullptr);
+    auto tDraw = [rFont](float pScale, const char* pText) {
+        ktest::CanvasScope tCanvas;
+        rFont->DrawText(10.0f, 100.0f, 0, pScale, pText);
+        return ColumnRuns(tCanvas.ReadRed());
+    };
+
+    // "turns": t, u and r each alone; n and s stand on neighbouring columns, as every
+    // letter that starts on its pen does.
+    const std::vector<ktest::LitBox> tTurns = tDraw(VavuViduriLevel::cxHintScale, "turns");
+    EXPECT_EQ(tTurns.size(), 4u);
+
+    // "Get ready...": the text ends in three dots, each no wider than tall.
+    const std::vector<ktest::LitBox> tReady = tDraw(VavuViduriLevel::cxCountdownScale, "Get ready...");
+    ASSERT_GE(tReady.size(), 3u);
+    for (size_t i = tReady.size() - 3; i < tReady.size(); i++) {
+        const ktest::LitBox& rDot = tReady[i];
+        EXPECT_LE(rDot.mRight - rDot.mLeft, rDot.mBottom - rDot.mTop) << "run " << i << " of " << tReady.size();
+    }
+
+    // "jump": the gap after "j" is no wider than the widest of the others.
+    const std::vector<ktest::LitBox> tJump = tDraw(VavuViduriLevel::cxHintScale, "jump");
+    ASSERT_EQ(tJump.size(), 4u);
+    const int tAfterJ = tJump[1].mLeft - tJump[0].mRight;
+    const int tOthers = std::max(tJump[2].mLeft - tJump[1].mRight, tJump[3].mLeft - tJump[2].mRight);
+    EXPECT_LE(tAfterJ, tOthers);
 }
 
 } // namespace

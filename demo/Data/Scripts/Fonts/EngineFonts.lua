@@ -17,7 +17,8 @@ Font_SetProperty("Outline Width", 2)
 Font_Register("Sans 36 Edged", "Data/UIFont.ttf", sKerning, 36, cNearest + cEdge + cDownfade)
 
 -- The sphere-grid level draws its texts three times over: a small face keeps its ten rows on screen.
-Font_Register("Sans 12", "Data/UIFont.ttf", sKerning, 12, cNearest)
+-- Enlarged, its letters need the wider pairs of Kerning_SmallFont.lua to stand apart.
+Font_Register("Sans 12", "Data/UIFont.ttf", "Data/Scripts/Fonts/Kerning_SmallFont.lua", 12, cNearest)
 Font_SetProperty("Add Alias", "Sans 12", "Blue Sphere Main")
 -- The flexible menus' classic look draws its rows' names half as large again: the small
 -- face keeps them, descenders and all, inside the 24-pixel rows. It is a face of its own,
