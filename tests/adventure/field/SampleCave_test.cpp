@@ -182,9 +182,15 @@ TEST_F(SampleCave, TheCampfireLeavesEveryWayInAndOutTheChestAndTheHallOpen)
         }
     }
     const auto Reached = [&](int pX, int pY) { return tReached.count({ pX, pY }) > 0; };
+    // The exit reaches beyond the gap's walls: every open tile of the top row under it
+    // is a tile of the way up, three of them.
+    int tWayUpTiles = 0;
     for (int x = rWayUp->mX / 16; x < (rWayUp->mX + rWayUp->mW) / 16; x++) {
+        if (rCave->IsWallAt(x * 16.0f + 8.0f, 8.0f, 0)) continue;
+        tWayUpTiles++;
         EXPECT_TRUE(Reached(x, 0)) << "the way up at tile " << x;
     }
+    EXPECT_EQ(tWayUpTiles, 3);
     EXPECT_TRUE(Reached(rDoor->mX / 16, rDoor->mY / 16 - 1)) << "the tile before the door";
     const int tChestX = rChest->mX / 16, tChestY = rChest->mY / 16;
     EXPECT_TRUE(Reached(tChestX - 1, tChestY) && Reached(tChestX + 1, tChestY) && Reached(tChestX, tChestY - 1) &&

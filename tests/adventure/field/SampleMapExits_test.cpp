@@ -170,3 +170,145 @@ TEST_F(SampleMapExits, TheMeadowsWestGapTakesTheLeaderFromAnyHeightBesideIt)
 }
 
 } // namespace
+
+namespace {
+
+// A way out walked from one side of one of its columns (or rows): the leader starts flush
+// against that side, as a player hugging the gap's wall does.
+struct ColumnWalk
+{
+    const char* mMap;
+    float mStartX;
+    float mStartY;
+    SDL_Scancode mKey;
+    const char* mLeadsTo;
+    SDL_Scancode mAlsoKey = SDL_SCANCODE_UNKNOWN; // held with the first, or none
+};
+
+// Every tile of every gap, from both of its sides. The leader's box is 8 pixels square,
+// so a tile holds it from its left (or top) pixel to 7 pixels on.
+const ColumnWalk cxColumnWalks[] = {
+    {"Cave", 48.0f, 24.0f, SDL_SCANCODE_UP, "Meadow"},   // the cave's stairs up, west column
+    {"Cave", 55.0f, 24.0f, SDL_SCANCODE_UP, "Meadow"},
+    {"Cave", 64.0f, 24.0f, SDL_SCANCODE_UP, "Meadow"},   // middle column
+    {"Cave", 71.0f, 24.0f, SDL_SCANCODE_UP, "Meadow"},
+    {"Cave", 80.0f, 24.0f, SDL_SCANCODE_UP, "Meadow"},   // east column
+    {"Cave", 87.0f, 24.0f, SDL_SCANCODE_UP, "Meadow"},
+    {"Cave", 88.0f, 24.0f, SDL_SCANCODE_UP, "Meadow"},   // flush against the gap's east wall
+    {"Cave", 80.0f, 24.0f, SDL_SCANCODE_UP, "Meadow", SDL_SCANCODE_RIGHT}, // pressed into its east wall
+    {"Cave", 55.0f, 24.0f, SDL_SCANCODE_UP, "Meadow", SDL_SCANCODE_LEFT},  // and into its west wall
+    {"Meadow", 144.0f, 96.0f, SDL_SCANCODE_DOWN, "Cave"}, // the meadow's stairs down
+    {"Meadow", 152.0f, 96.0f, SDL_SCANCODE_DOWN, "Cave"},
+    {"Meadow", 20.0f, 32.0f, SDL_SCANCODE_LEFT, "RandomLevel"}, // the west gap, each row
+    {"Meadow", 20.0f, 39.0f, SDL_SCANCODE_LEFT, "RandomLevel"},
+    {"Meadow", 20.0f, 48.0f, SDL_SCANCODE_LEFT, "RandomLevel"},
+    {"Meadow", 20.0f, 55.0f, SDL_SCANCODE_LEFT, "RandomLevel"},
+    {"Meadow", 20.0f, 64.0f, SDL_SCANCODE_LEFT, "RandomLevel"},
+    {"Meadow", 20.0f, 72.0f, SDL_SCANCODE_LEFT, "RandomLevel"},
+};
+
+// Whether an actor's 8-pixel box lies on the level's map with no wall under any corner.
+bool StandsOnTheFloor(AdventureLevel* pLevel, TilemapActor* pActor)
+{
+    const float tX = pActor->GetWorldX();
+    const float tY = pActor->GetWorldY();
+    const float tW = pLevel->GetMapWidth() * 16.0f;
+    const float tH = pLevel->GetMapHeight() * 16.0f;
+    if (tX < 0.0f || tY < 0.0f || tX + 8.0f > tW || tY + 8.0f > tH) return false;
+    const int tDepth = pActor->GetCollisionDepth();
+    for (const float tCornerX : {tX, tX + 7.0f}) {
+        for (const float tCornerY : {tY, tY + 7.0f}) {
+            if (pLevel->IsWallAt(tCornerX, tCornerY, tDepth)) return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(SampleMapExits, EachColumnOfEachWayOutLeadsTheWholePartyOntoTheFloorBeyond)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+    }
+    for (const ColumnWalk& rWalk : cxColumnWalks) {
+        SCOPED_TRACE(std::string(rWalk.mMap) + " from " + std::to_string(rWalk.mStartX) + ", " +
+                     std::to_string(rWalk.mStartY));
+        // Each walk stands alone: a failed one leaves the next to be tried.
+        [&] {
+            AdventureLevel* rStart = Build(rWalk.mMap);
+            ASSERT_NE(rStart, nullptr);
+            TilemapActor* rLeader = rStart->LocatePlayerActor();
+            ASSERT_NE(rLeader, nullptr);
+            ASSERT_NE(rStart->LocateFollowingActor(0), nullptr);
+            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(rWalk.mStartX) + ", " +
+                                       std::to_string(rWalk.mStartY) + ")";
+            ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
+            ASSERT_TRUE(StandsOnTheFloor(rStart, rLeader));
+
+            bool tStayedOn = true;
+            {
+                ktest::StderrCapture tQuiet;
+                Key(true, rWalk.mKey);
+                if (rWalk.mAlsoKey != SDL_SCANCODE_UNKNOWN) Key(true, rWalk.mAlsoKey);
+                for (int i = 0; i < 200 && AdventureLevel::Fetch() == rStart; i++) {
+                    Ticks(1);
+                    if (AdventureLevel::Fetch() == rStart && !StandsOnTheFloor(rStart, rLeader)) tStayedOn = false;
+                }
+                Key(false, rWalk.mKey);
+                if (rWalk.mAlsoKey != SDL_SCANCODE_UNKNOWN) Key(false, rWalk.mAlsoKey);
+                Ticks(30);
+            }
+            EXPECT_TRUE(tStayedOn) << "the leader left the floor of the map it walked on";
+            AdventureLevel* rBeyond = AdventureLevel::Fetch();
+            ASSERT_NE(rBeyond, rStart) << "no change of map; the leader stands at " << rLeader->GetWorldX() << ", "
+                                       << rLeader->GetWorldY();
+            ASSERT_NE(rBeyond, nullptr);
+            ASSERT_NE(rBeyond->GetName(), nullptr);
+            EXPECT_EQ(strcasecmp(rBeyond->GetName(), rWalk.mLeadsTo), 0) << rBeyond->GetName();
+            ASSERT_EQ(rBeyond->LocatePlayerActor(), rLeader);
+            EXPECT_TRUE(StandsOnTheFloor(rBeyond, rLeader))
+                << "the leader arrived at " << rLeader->GetWorldX() << ", " << rLeader->GetWorldY();
+            TilemapActor* rFollower = rBeyond->LocateFollowingActor(0);
+            ASSERT_NE(rFollower, nullptr) << "the follower was lost";
+            EXPECT_TRUE(StandsOnTheFloor(rBeyond, rFollower))
+                << "the follower arrived at " << rFollower->GetWorldX() << ", " << rFollower->GetWorldY();
+        }();
+    }
+}
+
+// The meadow's stairs down lie in its bottom edge, in a gap one tile wide of an exit three
+// tiles wide. A party that came through the cave's stairs facing east or west, or at an
+// end of them, arrives above the gap on the grass, not below the bottom wall.
+TEST_F(SampleMapExits, ArrivalBesideTheMeadowsStairsStaysOnTheFloorWhateverTheFacing)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+    }
+    AdventureLevel* rMeadow = Build("Meadow");
+    ASSERT_NE(rMeadow, nullptr);
+    TilemapActor* rLeader = rMeadow->LocatePlayerActor();
+    ASSERT_NE(rLeader, nullptr);
+    struct Arrival
+    {
+        int mFacing;
+        float mFraction;
+        float mX, mY; // where the leader stands
+    };
+    const Arrival cxArrivals[] = {
+        {0, 0.5f, 148.0f, 104.0f},    // north through the middle: above the gap
+        {6, 0.8125f, 164.0f, 104.0f}, // west at the east end: above, one tile east
+        {2, 0.0f, 116.0f, 104.0f},    // east at the west end
+        {4, 0.5f, 148.0f, 104.0f},    // south: below would be off the map
+        {6, 1.0f, 164.0f, 104.0f},    // the far end of the exit
+    };
+    for (const Arrival& rArrival : cxArrivals) {
+        SCOPED_TRACE("facing " + std::to_string(rArrival.mFacing) + " at " + std::to_string(rArrival.mFraction));
+        rMeadow->RepositionActorToExit("ToCave", rArrival.mFacing, rArrival.mFraction, rLeader);
+        EXPECT_EQ(rLeader->GetWorldX(), rArrival.mX);
+        EXPECT_EQ(rLeader->GetWorldY(), rArrival.mY);
+        EXPECT_TRUE(StandsOnTheFloor(rMeadow, rLeader));
+    }
+}
+
+} // namespace
