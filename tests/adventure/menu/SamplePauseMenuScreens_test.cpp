@@ -854,9 +854,93 @@ TEST_F(SamplePauseMenuScreens, SaveSlotsReadClearOfTheFieldAndThePortraits)
     ExpectReadable(tFiles, 314, 184, 406, 202, "File01.blf");
     ExpectReadable(tFiles, 340, 226, 440, 244, "Empty Slot");
     // The title, and the key help along the top edge.
-    ExpectReadable(tFiles, 600, 33, 766, 55, "Select a Save");
+    ExpectReadable(tFiles, 600, 21, 766, 43, "Select a Save");
     ExpectReadable(tFiles, 10, 10, 150, 28, "F1: Edit Note");
     ExpectReadable(tFiles, 1066, 30, 1240, 48, "Del: Delete Selected File");
+    ExpectNoTrouble(tPlay);
+}
+
+// "Select a Save" with the note entry open over it (F1 on the shipped save in slot 0):
+// down a column through the title plate and the note panel, left of the title's words,
+// the plate's lower edge and the panel's upper edge stand apart, dark between them.
+TEST_F(SamplePauseMenuScreens, TheNotePanelLeavesTheSaveTitlePlateWhole)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_DOWN, 2, 12));
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    // Down from "Create New Savefile" onto the top row, then left to its first block.
+    Tap(SDL_SCANCODE_DOWN);
+    for (int i = 0; i < 5 && rMenu->GetFileGridCursor() > 0; i++) Tap(SDL_SCANCODE_LEFT);
+    ASSERT_EQ(rMenu->GetFileGridCursor(), 0);
+    // The bright rows down x 500 from the top, as runs of rows.
+    const auto BrightRuns = [&](const CanvasReadback& pScreen) {
+        std::vector<std::pair<int, int>> tRuns;
+        for (int y = 0; y < 80; y++) {
+            const Colour p = Pixel(pScreen, 500.0f, static_cast<float>(y));
+            if (p[0] + p[1] + p[2] < 450) continue;
+            if (!tRuns.empty() && tRuns.back().second == y - 1) {
+                tRuns.back().second = y;
+            } else {
+                tRuns.push_back({ y, y });
+            }
+        }
+        return tRuns;
+    };
+    // Without the panel the last bright run there is the plate's lower edge.
+    const std::vector<std::pair<int, int>> tAlone = BrightRuns(DrawField());
+    ASSERT_FALSE(tAlone.empty()) << "no title plate";
+    const std::pair<int, int> tPlateEdge = tAlone.back();
+    Tap(SDL_SCANCODE_F1);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+    // With it, that edge stands as it was, and the panel's own edge below it, dark between.
+    const std::vector<std::pair<int, int>> tOpen = BrightRuns(DrawField());
+    const auto tEdge = std::find_if(tOpen.begin(), tOpen.end(),
+                                    [&](const std::pair<int, int>& r) { return r.first <= tPlateEdge.first && r.second >= tPlateEdge.first; });
+    ASSERT_NE(tEdge, tOpen.end()) << "the note panel covers the plate's lower edge at y " << tPlateEdge.first;
+    EXPECT_EQ(tEdge->first, tPlateEdge.first);
+    EXPECT_EQ(tEdge->second, tPlateEdge.second) << "the note panel's edge runs on from the plate's lower edge";
+    EXPECT_NE(tEdge + 1, tOpen.end()) << "no note panel edge under the plate";
+    ExpectNoTrouble(tPlay);
+}
+
+// The main screen's catalyst tally, "Collected: 0 / 0" on a new game: the slash stands
+// as far from the number after it as from the number before it, one word gap each.
+TEST_F(SamplePauseMenuScreens, TheCatalystTallyKeepsOneGapEachSideOfItsSlash)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont* rFont = rMenu->GetResources().rFontMainline;
+    ASSERT_NE(rFont, nullptr);
+    const float tTop = 420.0f + 7.0f * static_cast<float>(rFont->GetTextHeight() + 2);
+    const float tBottom = tTop + static_cast<float>(rFont->GetTextHeight());
+    const CanvasReadback tScreen = DrawField();
+    // The runs of inked columns along the line, left to right.
+    std::vector<std::pair<float, float>> tRuns;
+    for (float x = 1146.0f; x < 1362.0f; x += 1.0f) {
+        bool tInked = false;
+        for (float y = tTop; y < tBottom && !tInked; y += 1.0f) {
+            const Colour p = Pixel(tScreen, x, y);
+            tInked = std::max({ p[0], p[1], p[2] }) >= 150;
+        }
+        if (!tInked) continue;
+        if (!tRuns.empty() && tRuns.back().second >= x - 1.0f) {
+            tRuns.back().second = x;
+        } else {
+            tRuns.push_back({ x, x });
+        }
+    }
+    ASSERT_GE(tRuns.size(), 3u) << "the tally shows no \"0 / 0\"";
+    const auto& rBefore = tRuns[tRuns.size() - 3];
+    const auto& rSlash = tRuns[tRuns.size() - 2];
+    const auto& rAfter = tRuns[tRuns.size() - 1];
+    const float tGapBefore = rSlash.first - rBefore.second;
+    const float tGapAfter = rAfter.first - rSlash.second;
+    EXPECT_LE(std::fabs(tGapAfter - tGapBefore), 2.0f)
+        << "the slash stands " << tGapBefore << " after the count and " << tGapAfter << " before the total";
     ExpectNoTrouble(tPlay);
 }
 

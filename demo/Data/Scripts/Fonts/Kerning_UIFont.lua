@@ -24,3 +24,7 @@ BirchFont_SetKerning(string.byte("r"), -1, 0)
 for iCode = string.byte("!"), string.byte("~") do
     BirchFont_SetKerning(iCode, string.byte("'"), 2)
 end
+
+-- A slash's bitmap carries room on its right, so that "0 / 0" read with a wider gap
+-- after the slash than before it: the space after it starts nearer its stroke.
+K("/", " ", -2)

@@ -32,6 +32,7 @@ namespace {
 using adventure_menu::PlaySound;
 using adventure_menu::Pressed;
 
+constexpr float cxFileTitleTop = 7.0f;
 constexpr const char* cxNotePrompt = "Enter a note for this save file.";
 // The note a new save starts with, by "Create New Savefile" or on an empty card.
 constexpr const char* cxNewSaveNote = "New Save Game";
@@ -493,8 +494,10 @@ void AdventureMenu::RenderFileSelection()
     BirchFont* rMainFont = mRes.rFontFileMain;
 
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
-    if (mRes.rCampfire[cxImgCampfireHeader]) mRes.rCampfire[cxImgCampfireHeader]->Draw(427.0f, 19.0f);
-    if (rHeaderFont) rHeaderFont->DrawText(683.0f, 31.0f, 8, 1.0f, "Select a Save");
+    // The title plate stands high enough that the note entry's panel, opened over the
+    // browser, starts under its lower edge.
+    if (mRes.rCampfire[cxImgCampfireHeader]) mRes.rCampfire[cxImgCampfireHeader]->Draw(427.0f, cxFileTitleTop);
+    if (rHeaderFont) rHeaderFont->DrawText(683.0f, cxFileTitleTop + 12.0f, 8, 1.0f, "Select a Save");
     const float tButton = mFileGridCursor == -1 ? 1.0f : 0.5f;
     KestrelColor::SetMixer(tButton, tButton, tButton, tAlpha);
     if (rImg[cxImgNewFile]) rImg[cxImgNewFile]->Draw(0.0f, 0.0f);
