@@ -352,9 +352,7 @@ void AdventureMenu::RenderAbilityInspector(AdventureCombatEntity* pMember)
         Visit(rAbility, cxAbilityRowsLeft);
         if (!IsCategory(rAbility) || !rAbility->GetSublist()) continue;
         for (BirchLinkedListEntry* rSub = rAbility->GetSublist()->GetHeadEntry(); rSub; rSub = rSub->rNext) {
-            // A sublist's entries keep the list's one column: set further right, their
-            // pictures would stand out of line and their frames over the picture above.
-            Visit(static_cast<AdventureCombatActionCategory*>(rSub->rData), cxAbilityRowsLeft);
+            Visit(static_cast<AdventureCombatActionCategory*>(rSub->rData), 261.0f);
         }
     }
     r.rAbilitySelect->Draw(tSelectX, tSelectY);

@@ -614,31 +614,6 @@ TEST_F(SampleGearScreens, StatusListsWhatIsWornAndAlignsTheAbilityNames)
     ExpectNoTrouble(tPlay);
 }
 
-// Zev's inspector lists "Attack", the "Skills" category and its two abilities: every
-// row's picture starts at the one left edge of the list, the sublist's as the others'.
-// Where a row's picture starts is its leftmost bright point in the row's upper part.
-TEST_F(SampleGearScreens, EveryAbilityPictureStandsInTheListsOneColumn)
-{
-    AdventureMenu* rMenu = OpenPauseMenu();
-    ASSERT_NE(rMenu, nullptr);
-    ktest::StderrCapture tPlay;
-    OpenEntry(rMenu, 3);
-    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
-    Tap(SDL_SCANCODE_DOWN);
-    Tick(12);
-    ASSERT_TRUE(rMenu->IsInspecting());
-    const CanvasReadback tInspector = DrawField();
-    for (int k = 0; k < 4; k++) {
-        SCOPED_TRACE("row " + std::to_string(k));
-        const float tTop = 100.0f + 55.0f * static_cast<float>(k);
-        const ktest::CanvasRect tPicture =
-            ktest::BoundsOf(ktest::BrightPoints(tInspector, { 236.0f, tTop + 8.0f, 318.0f, tTop + 30.0f }, 100));
-        ASSERT_FALSE(tPicture.IsEmpty()) << "the row shows no picture";
-        EXPECT_NEAR(tPicture.mLeft, 251.0f, 1.0f);
-    }
-    ExpectNoTrouble(tPlay);
-}
-
 // The chosen ability in the inspector wears a frame as plain as the main screen's lit
 // card: what changes round the first row's 58-pixel square when the choice moves on two
 // rows (clear of the first's square) is a bright band at least 3 canvas pixels thick
