@@ -16,7 +16,6 @@
 #include <vector>
 
 class ActorNotice;
-struct ExitPackage;
 class BirchAutoBuffer;
 class TilemapActor;
 class VirtualFile;
@@ -605,15 +604,6 @@ protected:
     bool mIsLightingActive = false;
 
 private:
-    // ---- Arrival ----
-    // The leader's box, which an arrival beside an exit keeps on the map and clear of walls.
-    static constexpr int cxArrivalBox = 8;
-    // Whether a box of cxArrivalBox pixels at the pixel lies on the map clear of walls.
-    bool IsFloorForBox(float pX, float pY, int pDepth);
-    // The tile beside a plain exit where a party that crossed another exit at pFraction,
-    // facing pFacing, arrives.
-    void PlaceBesideExit(const ExitPackage& pExit, int pFacing, float pFraction, float& sTileX, float& sTileY);
-
     // ---- Level core ----
     void CreateFramebuffer();
     // The player's step of the tick: controls, footsteps, stamina, followers, zones.

@@ -16,8 +16,6 @@
 #include "present/audio/AudioManager.h"
 #include "world/tilemaps/TileLayer.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <strings.h>
 
@@ -126,65 +124,6 @@ void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor* pActor)
     }
 }
 
-bool AdventureLevel::IsFloorForBox(float pX, float pY, int pDepth)
-{
-    // Tiles are found by truncation toward zero, so the pixels just above and left of the
-    // map read as its first row and column: those are off the map here.
-    if (!(pX >= 0.0f && pY >= 0.0f)) return false;
-    const float tEdge = static_cast<float>(cxArrivalBox - 1);
-    return !IsWallAt(pX, pY, pDepth) && !IsWallAt(pX + tEdge, pY, pDepth) && !IsWallAt(pX, pY + tEdge, pDepth) &&
-           !IsWallAt(pX + tEdge, pY + tEdge, pDepth);
-}
-
-void AdventureLevel::PlaceBesideExit(const ExitPackage& pExit, int pFacing, float pFraction, float& sTileX, float& sTileY)
-{
-    const float T = TileLayer::cxSizePerTile;
-    const float tX = static_cast<float>(pExit.mX);
-    const float tY = static_cast<float>(pExit.mY);
-    const float tW = static_cast<float>(pExit.mW);
-    const float tH = static_cast<float>(pExit.mH);
-    const bool tAcross = tW > tH;
-    // The side the party faces first; the other side when that one is off the map or
-    // walled: an exit in a map's bottom edge is left northwards whichever way the party
-    // faced as it went through the exit of the map it came from.
-    const bool tFirstBefore = tAcross ? FacesNorth(pFacing) : (pFacing == 5 || pFacing == 6 || pFacing == 7);
-    const float tBefore = tAcross ? (tY - T) / T : (tX - T) / T;
-    const float tAfter = tAcross ? (tY + T) / T : (tX + T) / T;
-    const float tSides[2] = { tFirstBefore ? tBefore : tAfter, tFirstBefore ? tAfter : tBefore };
-    // Along the exit, the place the party crossed the other exit at; where that lies on a
-    // wall (an exit wider than the gap it stands in), the nearest tile along the exit that
-    // holds the party.
-    const float tAlong = tAcross ? (tX + tW * pFraction) / T - 0.25f : (tY + tH * pFraction) / T - 8.0f / T;
-    const float tFirstTile = floorf((tAcross ? tX : tY) / T);
-    const float tLastTile = floorf(((tAcross ? tX + tW : tY + tH) - 1.0f) / T);
-    const auto tPlace = [&](float pSide, float pAlong) {
-        sTileX = tAcross ? pAlong : pSide;
-        sTileY = tAcross ? pSide : pAlong;
-    };
-    tPlace(tSides[0], tAlong);
-    if (!std::isfinite(tAlong) || !std::isfinite(tSides[0]) || !std::isfinite(tSides[1])) return;
-    // The actor stands at pixel (tile X x T + 4, tile Y x T + 8) of the whole tile.
-    const auto tHolds = [&](float pTileX, float pTileY) {
-        return IsFloorForBox(truncf(pTileX) * T + 4.0f, truncf(pTileY) * T + 8.0f, pExit.mDepth);
-    };
-    const int tSpan = static_cast<int>(std::min(tLastTile - tFirstTile + 1.0f, 4096.0f));
-    for (const float tSide : tSides) {
-        for (int tShift = 0; tShift <= tSpan; tShift++) {
-            for (const int tSign : { -1, 1 }) {
-                if (tShift == 0 && tSign > 0) continue;
-                const float tTry = tAlong + static_cast<float>(tSign * tShift);
-                if (tShift > 0 && (truncf(tTry) < tFirstTile || truncf(tTry) > tLastTile)) continue;
-                const float tTryX = tAcross ? tTry : tSide;
-                const float tTryY = tAcross ? tSide : tTry;
-                if (tHolds(tTryX, tTryY)) {
-                    tPlace(tSide, tTry);
-                    return;
-                }
-            }
-        }
-    }
-}
-
 void AdventureLevel::RepositionActorToExit(const char* pName, int pFacing, float pFraction, TilemapActor* pActor)
 {
     if (!pName || !pActor) return;
@@ -207,13 +146,17 @@ void AdventureLevel::RepositionActorToExit(const char* pName, int pFacing, float
         pActor->SetCollisionDepth(rExit->mDepth);
         const float tX = static_cast<float>(rExit->mX);
         const float tY = static_cast<float>(rExit->mY);
+        const float tW = static_cast<float>(rExit->mW);
+        const float tH = static_cast<float>(rExit->mH);
         if (rExit->mIsStaircase) {
             pActor->SetPosition(tX / T, tY / T);
+        } else if (tW > tH) {
+            const float tTileY = FacesNorth(pFacing) ? (tY - T) / T : (tY + T) / T;
+            pActor->SetPosition((tX + tW * pFraction) / T - 0.25f, tTileY);
         } else {
-            float tTileX = 0.0f;
-            float tTileY = 0.0f;
-            PlaceBesideExit(*rExit, pFacing, pFraction, tTileX, tTileY);
-            pActor->SetPosition(tTileX, tTileY);
+            const bool tWest = pFacing == 5 || pFacing == 6 || pFacing == 7;
+            const float tTileX = tWest ? (tX - T) / T : (tX + T) / T;
+            pActor->SetPosition(tTileX, (tY + tH * pFraction) / T - 8.0f / T);
         }
         return;
     }

@@ -52,36 +52,27 @@ protected:
             tOut.push_back({ rPoint.mX, rPoint.mY });
         return tOut;
     }
+    // The window pixels of a drawing within a tolerance of one colour.
+    static std::vector<ktest::CanvasPoint> InkOfColour(const ktest::CanvasReadback& pShot, const std::array<int, 3>& pColour, int pTolerance)
+    {
+        std::vector<ktest::CanvasPoint> tOut;
+        float tSX = 1.0f, tSY = 1.0f;
+        int tW = 0, tH = 0;
+        if (!ktest::WindowScale(tSX, tSY, tW, tH)) return tOut;
+        for (int y = 0; y < tH; y++) {
+            for (int x = 0; x < tW; x++) {
+                const std::array<int, 3> c = pShot.WindowPixel(x, y);
+                if (std::abs(c[0] - pColour[0]) <= pTolerance && std::abs(c[1] - pColour[1]) <= pTolerance &&
+                    std::abs(c[2] - pColour[2]) <= pTolerance)
+                    tOut.push_back({ x, y });
+            }
+        }
+        return tOut;
+    }
     // The window pixels of a drawing in the pointer's outline colour.
-    static std::vector<ktest::CanvasPoint> OutlineInk(const ktest::CanvasReadback& pShot)
-    {
-        std::vector<ktest::CanvasPoint> tOut;
-        float tSX = 1.0f, tSY = 1.0f;
-        int tW = 0, tH = 0;
-        if (!ktest::WindowScale(tSX, tSY, tW, tH)) return tOut;
-        for (int y = 0; y < tH; y++) {
-            for (int x = 0; x < tW; x++) {
-                const std::array<int, 3> c = pShot.WindowPixel(x, y);
-                if (std::abs(c[0] - 255) <= 10 && std::abs(c[1] - 217) <= 10 && std::abs(c[2] - 77) <= 10) tOut.push_back({ x, y });
-            }
-        }
-        return tOut;
-    }
+    static std::vector<ktest::CanvasPoint> OutlineInk(const ktest::CanvasReadback& pShot) { return InkOfColour(pShot, { 255, 217, 77 }, 10); }
     // The window pixels of a drawing in the keys' cursor colour.
-    static std::vector<ktest::CanvasPoint> KeyInk(const ktest::CanvasReadback& pShot)
-    {
-        std::vector<ktest::CanvasPoint> tOut;
-        float tSX = 1.0f, tSY = 1.0f;
-        int tW = 0, tH = 0;
-        if (!ktest::WindowScale(tSX, tSY, tW, tH)) return tOut;
-        for (int y = 0; y < tH; y++) {
-            for (int x = 0; x < tW; x++) {
-                const std::array<int, 3> c = pShot.WindowPixel(x, y);
-                if (std::abs(c[0] - 51) <= 12 && std::abs(c[1] - 242) <= 12 && std::abs(c[2] - 255) <= 12) tOut.push_back({ x, y });
-            }
-        }
-        return tOut;
-    }
+    static std::vector<ktest::CanvasPoint> KeyInk(const ktest::CanvasReadback& pShot) { return InkOfColour(pShot, { 51, 242, 255 }, 12); }
 };
 
 // One click on Attack opens the target choice; one click on the card of the foe the

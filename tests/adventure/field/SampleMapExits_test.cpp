@@ -276,39 +276,4 @@ TEST_F(SampleMapExits, EachColumnOfEachWayOutLeadsTheWholePartyOntoTheFloorBeyon
     }
 }
 
-// The meadow's stairs down lie in its bottom edge, in a gap one tile wide of an exit three
-// tiles wide. A party that came through the cave's stairs facing east or west, or at an
-// end of them, arrives above the gap on the grass, not below the bottom wall.
-TEST_F(SampleMapExits, ArrivalBesideTheMeadowsStairsStaysOnTheFloorWhateverTheFacing)
-{
-    {
-        ktest::StderrCapture tQuiet;
-        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
-    }
-    AdventureLevel* rMeadow = Build("Meadow");
-    ASSERT_NE(rMeadow, nullptr);
-    TilemapActor* rLeader = rMeadow->LocatePlayerActor();
-    ASSERT_NE(rLeader, nullptr);
-    struct Arrival
-    {
-        int mFacing;
-        float mFraction;
-        float mX, mY; // where the leader stands
-    };
-    const Arrival cxArrivals[] = {
-        {0, 0.5f, 148.0f, 104.0f},    // north through the middle: above the gap
-        {6, 0.8125f, 164.0f, 104.0f}, // west at the east end: above, one tile east
-        {2, 0.0f, 116.0f, 104.0f},    // east at the west end
-        {4, 0.5f, 148.0f, 104.0f},    // south: below would be off the map
-        {6, 1.0f, 164.0f, 104.0f},    // the far end of the exit
-    };
-    for (const Arrival& rArrival : cxArrivals) {
-        SCOPED_TRACE("facing " + std::to_string(rArrival.mFacing) + " at " + std::to_string(rArrival.mFraction));
-        rMeadow->RepositionActorToExit("ToCave", rArrival.mFacing, rArrival.mFraction, rLeader);
-        EXPECT_EQ(rLeader->GetWorldX(), rArrival.mX);
-        EXPECT_EQ(rLeader->GetWorldY(), rArrival.mY);
-        EXPECT_TRUE(StandsOnTheFloor(rMeadow, rLeader));
-    }
-}
-
 } // namespace

@@ -390,6 +390,14 @@ protected:
         CopyBounded(rGlobal->gVersionText, sizeof(rGlobal->gVersionText), mSavedVersion.c_str());
         SampleDataTest::TearDown();
     }
+    // The sample's start-up scripts and the menu's fonts and images, quietly.
+    void StartTheSample()
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Bootstrap.lua");
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
     std::string mSavedVersion;
 };
 
@@ -398,12 +406,7 @@ TEST_F(SampleMenuVersion, TheMenuShowsTheSamplesVersionAtItsTopLeft)
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
     CopyBounded(rGlobal->gVersionText, sizeof(rGlobal->gVersionText), "Not Set");
-    {
-        ktest::StderrCapture tQuiet;
-        mLua->ExecuteLuaFile("Bootstrap.lua");
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-    }
+    StartTheSample();
     ASSERT_NE(rGlobal->gBitmapFont, nullptr);
     FlexMenu tMenu;
     mLibrary->PushActiveEntity(&tMenu);
@@ -438,12 +441,7 @@ TEST_F(SampleMenuVersion, TheMainMenuSaysHowToOpenAnEntry)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
-    {
-        ktest::StderrCapture tQuiet;
-        mLua->ExecuteLuaFile("Bootstrap.lua");
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-    }
+    StartTheSample();
     BirchFont* rFont = mLibrary->GetFont("Flex Menu Main");
     ASSERT_NE(rFont, nullptr);
     FlexMenu tMenu;
@@ -505,12 +503,7 @@ TEST_F(SampleMenuVersion, TheOptionsVolumeNumberReadsBesideItsSlider)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
-    {
-        ktest::StderrCapture tQuiet;
-        mLua->ExecuteLuaFile("Bootstrap.lua");
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-    }
+    StartTheSample();
     // The options the menu reads.
     OptionsManager tOptions;
     ktest::ValueGuard<OptionsManager*> tOptionsGuard{ rGlobal->gOptionsManager, &tOptions };
