@@ -126,6 +126,14 @@ public:
     static int ComputeDefendTaken(int pEnemyAttack, int pLetterSum);
     // A completed word's line of the results: what the word itself and its letters add.
     static std::string FormatResultLine(const char* pWord, bool pAttack);
+    // The results panel of this turn's completed words: its frame, and the left edge and
+    // top of its text.
+    struct ResultsPanel
+    {
+        float mLft, mTop, mRgt, mBot;
+        float mTextLft, mTextTop;
+    };
+    ResultsPanel ComputeResultsPanel() const;
 
     // The nine-slice word card; nothing unless the resources are ready.
     void RenderWordBorderCard(float pLft, float pTop, float pRgt, float pBot);

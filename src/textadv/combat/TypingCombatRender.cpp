@@ -320,7 +320,7 @@ std::string TypingCombat::FormatResultLine(const char* pWord, bool pAttack)
     return tLine;
 }
 
-void TypingCombat::RenderResults()
+TypingCombat::ResultsPanel TypingCombat::ComputeResultsPanel() const
 {
     BirchFont* rHeader = mResources.rHeaderFont;
     BirchFont* rCommand = mResources.rCommandFont;
@@ -343,11 +343,28 @@ void TypingCombat::RenderResults()
             if (rText) tPanelWidth = std::max(tPanelWidth, static_cast<float>(rCommand->GetTextWidth(rText)));
         }
     }
-    const float tLeft = std::min(tCentre - tPanelWidth / 2.0f, static_cast<float>(DisplayManager::cxCanvasW) - 31.0f - tPanelWidth);
-    WorldDialogue::RenderDialogueBorderCard(mResources.rBorderCard, tLeft - 27.0f, 165.0f, tLeft + 27.0f + tPanelWidth,
-                                            219.0f + 2.0f * tHeaderHeight +
-                                                static_cast<float>(tWords + 3) * tCommandHeight);
-    float tY = 192.0f;
+    ResultsPanel tPanel;
+    tPanel.mTextLft =
+        std::min(tCentre - tPanelWidth / 2.0f, static_cast<float>(DisplayManager::cxCanvasW) - 31.0f - tPanelWidth);
+    tPanel.mTextTop = 192.0f;
+    tPanel.mLft = tPanel.mTextLft - 27.0f;
+    tPanel.mTop = 165.0f;
+    tPanel.mRgt = tPanel.mTextLft + 27.0f + tPanelWidth;
+    tPanel.mBot = 219.0f + 2.0f * tHeaderHeight + static_cast<float>(tWords + 3) * tCommandHeight;
+    return tPanel;
+}
+
+void TypingCombat::RenderResults()
+{
+    BirchFont* rHeader = mResources.rHeaderFont;
+    BirchFont* rCommand = mResources.rCommandFont;
+    const float tHeaderHeight = rHeader ? static_cast<float>(rHeader->GetTextHeight()) : 0.0f;
+    const float tCommandHeight = rCommand ? static_cast<float>(rCommand->GetTextHeight()) : 0.0f;
+    const int tWords = mCompleted->GetListSize();
+    const ResultsPanel tPanel = ComputeResultsPanel();
+    const float tLeft = tPanel.mTextLft;
+    WorldDialogue::RenderDialogueBorderCard(mResources.rBorderCard, tPanel.mLft, tPanel.mTop, tPanel.mRgt, tPanel.mBot);
+    float tY = tPanel.mTextTop;
     if (rHeader) rHeader->DrawText(tLeft, tY, 0, 2.0f, "Results:");
     tY += 2.0f * tHeaderHeight;
 
@@ -417,5 +434,13 @@ void TypingCombat::RenderClosingTitle(float pAlpha)
         const float tPortraitTop = cxCentreY - static_cast<float>(rPlayerPortrait->GetTrueHeight()) / 2.0f;
         tY = std::min(tY, tPortraitTop - cxGap - static_cast<float>(rFont->GetTextHeight()) * tScale);
     }
-    rFont->DrawText(tVictory ? 180.0f : 190.0f, tY, 0, tScale, tText.c_str());
+    // A defeat comes while the killing defense's results still stand mid-field: the word
+    // ends a plain gap short of their panel, so it covers none of the lines.
+    float tX = tVictory ? 180.0f : 190.0f;
+    if (IsResultsRunning() && !tVictory) {
+        const float cxGap = 16.0f;
+        const float tWhole = static_cast<float>(rFont->GetTextWidth(rLetters)) * tScale;
+        tX = std::max(0.0f, std::min(tX, ComputeResultsPanel().mLft - cxGap - tWhole));
+    }
+    rFont->DrawText(tX, tY, 0, tScale, tText.c_str());
 }

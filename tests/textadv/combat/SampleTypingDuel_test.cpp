@@ -520,4 +520,124 @@ TEST_F(SampleTypingDuel, TheVictoryIsDrawnInSolidStrokes)
     ktest::ExpectSolidStrokes("VICTORY!", 150, 150, 1000, 400, [](int pX, int pY) { return pX > 260 && pX < 425 && pY > 300; });
 }
 
+// The last turn's results stand whole to the end of the duel, won or lost: every line of
+// the panel, heading, words, bonus and total, reads the same from the tick its total
+// comes in to the last tick before the duel closes or the winning title takes over; a
+// DEFEAT! spelled out beside the panel covers none of it.
+TEST_F(SampleTypingDuel, TheLastTurnsResultsStayWholeToTheEnd)
+{
+    struct Case
+    {
+        const char* mName;
+        const char* mStats; // hit points, maximum, attack, defense
+        bool mWon;
+    };
+    for (const Case& rCase : { Case{ "lost", "1, 20, 5, 3", false }, Case{ "won", "20, 20, 50, 3", true } }) {
+        SCOPED_TRACE(rCase.mName);
+        TextLevel* rLevel = Launch();
+        ASSERT_NE(rLevel, nullptr);
+        rLevel->SetDarkMode(false);
+        ASSERT_TRUE(Run(std::string("TL_SetProperty('Set Player Stats', ") + rCase.mStats +
+                        ", 'Root/Images/TxtAdv/Portraits/Wanderer')"));
+        Type("fight");
+        BeginFight();
+        TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+        ASSERT_NE(rCombat, nullptr);
+        ASSERT_TRUE(rCombat->AreResourcesReady());
+
+        // One word of every ring, until the blow that ends the duel has landed.
+        const auto tEnded = [&]() {
+            if (rCase.mWon) return rCombat->GetEnemies()->GetListSize() == 1 && rCombat->GetDeathCountdown() > 0;
+            return rCombat->GetCombatState() == TypingCombat::cxStateDefeat;
+        };
+        for (int i = 0; i < 6000 && !tEnded(); i++) {
+            if (rCombat->GetCombatState() == TypingCombat::cxStateRunning && rCombat->GetPreTurnTimer() >= 90 &&
+                !rCombat->IsResultsRunning() && rCombat->GetCompleted()->GetListSize() == 0 &&
+                rCombat->GetSelectedWord() == -1 && rCombat->GetTurnTimer() == 0) {
+                Ticks(TypingCombat::cxRingOpenTicks + 1);
+                TypeOnTheRing(rCombat->GetChoices()->GetNameOfElementBySlot(0));
+                continue;
+            }
+            Tick();
+        }
+        ASSERT_TRUE(tEnded());
+        ASSERT_TRUE(rCombat->IsResultsRunning());
+        const int tWords = rCombat->GetCompleted()->GetListSize();
+        ASSERT_GE(tWords, 1);
+        ASSERT_GE(rCombat->GetResultsTick(), 25 * tWords + 50) << "the total is not in";
+
+        // Each line's rectangle: the heading at twice its size, then a line a word, a gap,
+        // the bonus and the total.
+        BirchFont* rHeader = mLibrary->GetFont("Typing Combat Header");
+        BirchFont* rCommand = mLibrary->GetFont("Typing Combat Command");
+        ASSERT_NE(rHeader, nullptr);
+        ASSERT_NE(rCommand, nullptr);
+        const TypingCombat::ResultsPanel tPanel = rCombat->ComputeResultsPanel();
+        const float tLineH = static_cast<float>(rCommand->GetTextHeight());
+        struct Line
+        {
+            std::string mText;
+            float mTop, mWidth, mHeight;
+        };
+        std::vector<Line> tLines;
+        tLines.push_back({ "Results:", tPanel.mTextTop - static_cast<float>(rHeader->GetTextHeight()) / 2.0f,
+                           2.0f * rCombat->MeasureHeader("Results:"), 2.0f * static_cast<float>(rHeader->GetTextHeight()) });
+        float tY = tPanel.mTextTop + 2.0f * static_cast<float>(rHeader->GetTextHeight());
+        for (BirchLinkedListEntry* rEntry = rCombat->GetCompleted()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tLines.push_back({ TypingCombat::FormatResultLine(rEntry->rName, rCombat->IsAttackPhase()), tY, 0.0f, tLineH });
+            tY += tLineH;
+        }
+        tY += tLineH;
+        for (const char* rText : { rCombat->GetBonusText(), rCombat->GetTotalText() }) {
+            tLines.push_back({ rText, tY, 0.0f, tLineH });
+            tY += tLineH;
+        }
+        ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+        const auto tRead = [&]() {
+            tFrame.Redraw();
+            std::vector<std::vector<int>> tInk;
+            for (Line& rLine : tLines) {
+                if (rLine.mWidth <= 0.0f) rLine.mWidth = static_cast<float>(rCommand->GetTextWidth(rLine.mText.c_str()));
+                std::vector<int> tPixels;
+                for (int y = static_cast<int>(rLine.mTop); y < static_cast<int>(rLine.mTop + rLine.mHeight); y++) {
+                    for (int x = static_cast<int>(tPanel.mTextLft); x < static_cast<int>(tPanel.mTextLft + rLine.mWidth); x++) {
+                        const ktest::RGB p = tFrame.At(x, y);
+                        tPixels.push_back(p.r + p.g + p.b);
+                    }
+                }
+                tInk.push_back(tPixels);
+            }
+            return tInk;
+        };
+        const std::vector<std::vector<int>> tWhole = tRead();
+        for (size_t k = 0; k < tLines.size(); k++) {
+            const long tLight = std::count_if(tWhole[k].begin(), tWhole[k].end(), [](int v) { return v > 500; });
+            EXPECT_GT(tLight, 20) << "\"" << tLines[k].mText << "\" is not drawn";
+        }
+
+        // To the last tick of the duel's ending that still shows the panel.
+        int tCompared = 0;
+        bool tCovered = false;
+        for (int i = 0; i < 400 && !tCovered; i++) {
+            Tick();
+            if (!rLevel->IsCombatActive() || !rCombat->IsResultsRunning() ||
+                rCombat->GetCombatState() == TypingCombat::cxStateVictory) {
+                break;
+            }
+            if (i % 10 != 0 && rCombat->GetDeathCountdown() != 1) continue;
+            const std::vector<std::vector<int>> tNow = tRead();
+            tCompared++;
+            for (size_t k = 0; k < tLines.size(); k++) {
+                tCovered = tCovered || tNow[k] != tWhole[k];
+                EXPECT_EQ(tNow[k], tWhole[k]) << "\"" << tLines[k].mText << "\" is covered at tick " << i;
+            }
+        }
+        EXPECT_GT(tCompared, 2);
+        if (!rCase.mWon) {
+            EXPECT_GE(rCombat->GetSequenceTimer(), 60) << "DEFEAT! was not spelled out whole";
+        }
+        for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
+    }
+}
+
 } // namespace
