@@ -16,6 +16,8 @@
 #include "present/audio/AudioManager.h"
 #include "world/tilemaps/TileLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <strings.h>
 
@@ -36,6 +38,20 @@ LeaderBox BoxOf(const TilemapActor* pActor)
 bool FacesNorth(int pFacing)
 {
     return pFacing == 0 || pFacing == 1 || pFacing == 7;
+}
+
+// The tile along an exit, which runs pLength pixels from pStart, that a position in tiles
+// falls on, held to the tiles the exit covers. A party that crossed the far exit near its
+// start would otherwise arrive a tile before this one begins when it does not start on a
+// tile's edge: beside the exit's neighbour, in a wall or inside another exit.
+float TileAlongExit(float pTile, float pStart, float pLength)
+{
+    const float T = TileLayer::cxSizePerTile;
+    const float tFirst = floorf(pStart / T);
+    const float tLast = std::max(tFirst, floorf((pStart + pLength - 1.0f) / T));
+    const float tTile = truncf(pTile);
+    if (!(tTile >= tFirst)) return tFirst;
+    return tTile > tLast ? tLast : tTile;
 }
 
 } // namespace
@@ -152,11 +168,11 @@ void AdventureLevel::RepositionActorToExit(const char* pName, int pFacing, float
             pActor->SetPosition(tX / T, tY / T);
         } else if (tW > tH) {
             const float tTileY = FacesNorth(pFacing) ? (tY - T) / T : (tY + T) / T;
-            pActor->SetPosition((tX + tW * pFraction) / T - 0.25f, tTileY);
+            pActor->SetPosition(TileAlongExit((tX + tW * pFraction) / T - 0.25f, tX, tW), tTileY);
         } else {
             const bool tWest = pFacing == 5 || pFacing == 6 || pFacing == 7;
             const float tTileX = tWest ? (tX - T) / T : (tX + T) / T;
-            pActor->SetPosition(tTileX, (tY + tH * pFraction) / T - 8.0f / T);
+            pActor->SetPosition(tTileX, TileAlongExit((tY + tH * pFraction) / T - 8.0f / T, tY, tH));
         }
         return;
     }

@@ -351,9 +351,17 @@ TEST_F(ActivateTest, ArrivalsAtExitsDoorsSavePointsAndTheStart)
         {"door, facing south", "Gate", 0, 4, 0.0f, 36.0f, 56.0f, 3},
         {"nothing of that name", "Nowhere", 0, 4, 0.0f, 4.0f, 8.0f, 0},
         {"save point", "savepoint", 4, 4, 1.0f, 292.0f, 280.0f, 0},
+        // One tile wide or high: the party arrives beside that tile wherever it crossed the
+        // exit it came through, not beside the tile before it.
+        {"narrow exit, crossed at its start", "Narrow", 1, 4, 0.0f, 228.0f, 232.0f, 0},
+        {"narrow exit, crossed a fifth along", "Narrow", 5, 4, 0.2f, 228.0f, 264.0f, 0},
+        {"narrow exit, a fraction past its end", "Narrow", 1, 4, 3.0f, 228.0f, 232.0f, 0},
+        {"slim exit, crossed at its start", "Slim", 2, 4, 0.0f, 260.0f, 104.0f, 0},
     };
     Exit("Wide", 200, 200, 64, 16)->mDepth = 2;
     Exit("Tall", 100, 100, 16, 64)->mDepth = 1;
+    Exit("Narrow", 224, 240, 16, 8);
+    Exit("Slim", 240, 96, 8, 16);
     DoorPackage* rGate = Door(mLevel->GetDoorList(), "Gate", 32, 32);
     rGate->mDepth = 3;
     SavePoint(288, 288);

@@ -68,6 +68,14 @@ protected:
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
     }
+    // The leader on a tile's top left corner; on the entrance half a tile lower, at the
+    // foot of the ladder: against it, the ladder would take the party up to the meadow.
+    static void StandOn(TilemapActor* pLeader, int pTileX, int pTileY)
+    {
+        const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+        const bool tEntrance = pTileX == rPlaced.mEntranceX && pTileY == rPlaced.mEntranceY;
+        pLeader->SetPositionByPixel(pTileX * 16.0f, pTileY * 16.0f + (tEntrance ? 8.0f : 0.0f));
+    }
     // The floor's golems, by the names their spawns give them.
     std::vector<TilemapActor*> Golems()
     {
@@ -732,8 +740,17 @@ TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
         AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
         ASSERT_NE(rFloor, nullptr);
         if (rFloor->IsLightingActive()) rFloor->DeactivateLighting();
+        // The golems' sight, drawn over the floor, is left out with the golems themselves.
+        rFloor->SetHideViewcones(true);
         const auto IsWall = [&](int pX, int pY) { return rFloor->IsWallAt(pX * 16.0f + 8.0f, pY * 16.0f + 8.0f, 0); };
         const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+        // A pit blocks the party as a wall does, but is drawn as a pit: it has no cap.
+        const auto IsPit = [&](int pX, int pY) {
+            for (int i = 0; i < rPlaced.GetPitCount(); i++) {
+                if (rPlaced.mPitX[static_cast<size_t>(i)] == pX && rPlaced.mPitY[static_cast<size_t>(i)] == pY) return true;
+            }
+            return false;
+        };
         // The whole floor, a view at a time: the party's leader stands at each treasure
         // and at the entrance, and every tile in view is read.
         std::vector<std::pair<int, int>> tStands = { { rPlaced.mEntranceX, rPlaced.mEntranceY } };
@@ -742,11 +759,12 @@ TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
         }
         std::set<std::pair<int, int>> tRead;
         for (const auto& rStand : tStands) {
-            rLeader->SetPositionByPixel(rStand.first * 16.0f, rStand.second * 16.0f);
+            StandOn(rLeader, rStand.first, rStand.second);
             {
                 ktest::StderrCapture tQuiet;
                 Ticks(30);
             }
+            ASSERT_EQ(AdventureLevel::Fetch(), rFloor) << "the party left the floor from " << rStand.first << ", " << rStand.second;
             const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
             ASSERT_TRUE(tShot.IsRead());
             const float tScale = rFloor->GetCameraScale();
@@ -765,14 +783,22 @@ TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
                 }
                 return tOut;
             };
+            // A ladder is drawn over its own tile and the one above it.
+            const auto UnderALadder = [&](int pX, int pY) {
+                const int cxLadders[2][2] = { { rPlaced.mEntranceX, rPlaced.mEntranceY }, { rPlaced.mExitX, rPlaced.mExitY } };
+                for (const auto& rLadder : cxLadders) {
+                    if (pX == rLadder[0] && pY >= rLadder[1] - 1 && pY <= rLadder[1] + 1) return true;
+                }
+                return false;
+            };
             for (int x = 2; x < rFloor->GetMapWidth() - 2; x++) {
                 for (int y = 3; y < rFloor->GetMapHeight() - 2; y++) {
-                    if (tRead.count({ x, y })) continue;
+                    if (tRead.count({ x, y }) || UnderALadder(x, y)) continue;
                     const std::vector<std::array<int, 3>> tMiddle = Middle(x, y - 1);
                     if (tMiddle.empty()) continue;
                     tRead.insert({ x, y });
                     // A wall's face onto floor below, wall above: its cap is one colour.
-                    if (IsWall(x, y) && IsWall(x, y - 1) && !IsWall(x, y + 1)) {
+                    if (IsWall(x, y) && !IsPit(x, y) && IsWall(x, y - 1) && !IsWall(x, y + 1)) {
                         tCaps++;
                         int tOff = 0;
                         for (const auto& rPixel : tMiddle) {
@@ -836,11 +862,12 @@ TEST_F(SampleRandomLevel, RockInsideTheWallsIsSolidNotRowsOfCaps)
         }
         std::set<std::pair<int, int>> tRead;
         for (const auto& rStand : tStands) {
-            rLeader->SetPositionByPixel(rStand.first * 16.0f, rStand.second * 16.0f);
+            StandOn(rLeader, rStand.first, rStand.second);
             {
                 ktest::StderrCapture tQuiet;
                 Ticks(30);
             }
+            ASSERT_EQ(AdventureLevel::Fetch(), rFloor) << "the party left the floor from " << rStand.first << ", " << rStand.second;
             const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
             ASSERT_TRUE(tShot.IsRead());
             const float tScale = rFloor->GetCameraScale();
@@ -919,11 +946,12 @@ TEST_F(SampleRandomLevel, PitsShowTheirFarFaceAndWallsUnderFloorShowTheirTop)
         }
         std::set<std::pair<int, int>> tRead;
         for (const auto& rStand : tStands) {
-            rLeader->SetPositionByPixel(rStand.first * 16.0f, rStand.second * 16.0f);
+            StandOn(rLeader, rStand.first, rStand.second);
             {
                 ktest::StderrCapture tQuiet;
                 Ticks(30);
             }
+            ASSERT_EQ(AdventureLevel::Fetch(), rFloor) << "the party left the floor from " << rStand.first << ", " << rStand.second;
             const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
             ASSERT_TRUE(tShot.IsRead());
             const float tScale = rFloor->GetCameraScale();
