@@ -2,14 +2,17 @@
 // SDL's queue to the game's own handlers: an arrow key toward a side of the room with
 // no way, and a click on a dimmed arrow of the navigation pad, move nothing and spend
 // no turn, and the log says why, naming the ways there are; a lit arrow still walks;
-// and a click on a room of the map walks there when it is next door, or says how to.
+// and a click on a room of the map walks there when it is next door, or says how to;
+// an item's row clicked in one room is no longer lit, nor its actions shown, in the next.
 #include "boot/Startup.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
+#include "support/GLContext.h"
 #include "support/RoomGraphSampleStatics.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <string>
 
@@ -42,6 +45,29 @@ protected:
     {
         const MirefellRoom* rRoom = pActor ? pActor->GetCurrentRoom() : nullptr;
         return rRoom && rRoom->GetName() ? rRoom->GetName() : "nowhere";
+    }
+
+    // The middle of a row of the character pane's clickable block, as its hover reads it.
+    static int RowMiddle(const MirefellLevel* pLevel, int pRow)
+    {
+        const float tLine = pLevel->GetLineHeight();
+        const float tBase = 600.0f - pLevel->GetInventoryLineCount() * tLine - 85.0f + 2.5f * tLine;
+        return static_cast<int>(tBase + (pRow + 0.5f) * tLine);
+    }
+    // Pixels of a row's band, from the action column to the pane's right border, that
+    // belong to the hover bar or to the "Use" and "Drop" it shows.
+    static int LitPixels(MirefellLevel* pLevel, int pRow)
+    {
+        ktest::PieceReader tPane([pLevel]() { pLevel->RenderCharacterPane(); });
+        const int tMiddle = RowMiddle(pLevel, pRow);
+        const int tHalf = static_cast<int>(pLevel->GetLineHeight() * 0.5f) - 1;
+        int tLit = 0;
+        for (int y = tMiddle - tHalf; y <= tMiddle + tHalf; y++)
+            for (int x = 966 + 400 - 3 - 118; x < 966 + 400 - 3; x++) {
+                const ktest::RGB tAt = tPane.At(x, y);
+                if (tAt.r + tAt.g + tAt.b > 90) tLit++;
+            }
+        return tLit;
     }
 
     ktest::RoomGraphSampleStatics mStatics;
@@ -176,6 +202,112 @@ TEST_F(SampleManorPad, AClickOnARoomOfTheMapSaysHowToWalkThere)
         }
     }
     EXPECT_GT(mEntities->GetTurnCount(), tTurn) << "walking spent no turn";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The Silver Key's row, clicked, is lit and shows "Use" and "Drop". A walk on, by the
+// arrow keys with the pointer left resting on the row, by the pad's lit arrow or by a
+// click on the room next door on the map, leaves the row unlit and its actions gone in
+// the new room; where the pointer rests, a click still examines the key, and a nudge
+// lights the row again.
+TEST_F(SampleManorPad, AClickedItemRowIsNotLitInTheNextRoom)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(UntilTravellersTurn());
+    ::Actor* rTraveller = ::Actor::FetchLastPlayer();
+    ASSERT_EQ(RoomOf(rTraveller), "Gatehouse");
+    rTraveller->ReceiveClonedItem("Silver Key");
+    Ticks(1);
+    // Under "Open Self-Menu", the key is the first item row.
+    ASSERT_EQ(rLevel->GetInventoryLineCount(), 1);
+    const int cxKeyRow = 1;
+    const int tRowY = RowMiddle(rLevel, cxKeyRow);
+
+    // After a walk by a key, the pointer still rests on the row: a click there examines
+    // the key as before, and a nudge of the pointer lights the row again.
+    enum class After { Nothing, ClickAtRest, Nudge };
+    const float tStep = 100.0f * MirefellLevel::xMapZoom;
+    const struct
+    {
+        const char* mHow;
+        SDL_Scancode mKey;
+        float mX, mY;
+        const char* mRoom;
+        After mAfter;
+    } cxWalks[] = {
+        { "the Right key", SDL_SCANCODE_RIGHT, 0.0f, 0.0f, "Courtyard", After::ClickAtRest },
+        { "the pad's lit west arrow", SDL_SCANCODE_UNKNOWN, 72.0f, 284.0f, "Gatehouse", After::Nothing },
+        { "the courtyard on the map", SDL_SCANCODE_UNKNOWN, 383.575f + tStep, rLevel->GetConsoleY() * 0.5f, "Courtyard",
+          After::Nothing },
+        { "the Left key", SDL_SCANCODE_LEFT, 0.0f, 0.0f, "Gatehouse", After::Nudge },
+    };
+    for (const auto& rWalk : cxWalks) {
+        SCOPED_TRACE(rWalk.mHow);
+        // The click examines the key and leaves its row lit with its actions.
+        int tLines = rLevel->GetConsoleLineCount();
+        ClickAt(1000.0f, static_cast<float>(tRowY));
+        ASSERT_GT(rLevel->GetConsoleLineCount(), tLines);
+        EXPECT_STREQ(rLevel->GetConsoleLine(tLines), "A small silver key.");
+        ASSERT_EQ(rLevel->GetCharacterHoverRow(), cxKeyRow);
+        ASSERT_GT(LitPixels(rLevel, cxKeyRow), 100) << "the clicked row shows no bar";
+
+        if (rWalk.mKey != SDL_SCANCODE_UNKNOWN) Tap(rWalk.mKey);
+        else ClickAt(rWalk.mX, rWalk.mY);
+        ASSERT_TRUE(UntilTravellersTurn());
+        Ticks(2);
+        ASSERT_EQ(RoomOf(rTraveller), rWalk.mRoom);
+        EXPECT_EQ(rLevel->GetCharacterHoverRow(), -1);
+        EXPECT_FALSE(rLevel->IsActionHovered());
+        EXPECT_FALSE(rLevel->IsDropHovered());
+        EXPECT_EQ(LitPixels(rLevel, cxKeyRow), 0) << "the key's row is still lit in " << rWalk.mRoom;
+
+        if (rWalk.mAfter == After::ClickAtRest) {
+            tLines = rLevel->GetConsoleLineCount();
+            ClickAt(1000.0f, static_cast<float>(tRowY));
+            ASSERT_GT(rLevel->GetConsoleLineCount(), tLines) << "the click where the pointer rests did nothing";
+            EXPECT_STREQ(rLevel->GetConsoleLine(tLines), "A small silver key.");
+        } else if (rWalk.mAfter == After::Nudge) {
+            mControls->SetMouseCoordsByCanvas(1000, tRowY + 1, 0);
+            Ticks(1);
+            EXPECT_EQ(rLevel->GetCharacterHoverRow(), cxKeyRow);
+            EXPECT_GT(LitPixels(rLevel, cxKeyRow), 100) << "the nudged pointer lights nothing";
+        }
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// "Open Self-Menu" clicked opens the self menu: while it is open, the row under it is
+// not lit behind the menu's shade.
+TEST_F(SampleManorPad, TheSelfMenuRowIsNotLitWhileItsMenuIsOpen)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(UntilTravellersTurn());
+    ASSERT_EQ(mMaps->GetMenuStackSize(), 0);
+
+    ClickAt(1000.0f, static_cast<float>(RowMiddle(rLevel, 0)));
+    ASSERT_GT(mMaps->GetMenuStackSize(), 0) << "the self menu did not open";
+    EXPECT_EQ(rLevel->GetCharacterHoverRow(), -1);
+    EXPECT_EQ(LitPixels(rLevel, 0), 0) << "the row stays lit under the menu";
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

@@ -116,8 +116,12 @@ public:
     void ReconstituteInventory();
     // Rebuilds the stacked rows when the player's items changed since the last rebuild.
     void RebuildInventoryIfChanged();
-    // Hover and click over the pane, in screen coordinates.
+    // Hover and click over the pane, in screen coordinates. Once the player has walked
+    // into another room, a pointer left resting on a row lights nothing until it moves
+    // or clicks.
     void HandleCharacterPaneInput(int pMouseX, int pMouseY, bool pClicked);
+    // No row lit and no action shown: the pane is not taking the mouse this tick.
+    void ClearCharacterPaneHover();
     void CharacterHandleItemUse(int pRow, bool pActionHover, bool pDropHover);
     int GetCharacterHoverRow() const { return mCharacterHoverRow; }
     bool IsActionHovered() const { return mIsActionHovered; }
@@ -302,6 +306,12 @@ protected:
     bool mIsActionHovered = false;
     bool mIsDropHovered = false;
     int mCharacterHoverRow = -1;
+    // The player's room as the pane last saw it, and where the pointer rested when the
+    // player left it; the rows stay unlit while the pointer rests there.
+    const MirefellRoom* rPaneRoom = nullptr;
+    bool mIsPaneHoverHeld = false;
+    int mPaneHeldX = 0;
+    int mPaneHeldY = 0;
     int mPlayerInventorySize = 0;
     int mHeaderRows = 0;
     int mEntitiesHoverRow = -1;

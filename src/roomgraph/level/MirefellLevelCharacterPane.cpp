@@ -277,23 +277,39 @@ void MirefellLevel::RenderCharacterPane()
     KestrelColor::ClearMixer();
 }
 
-void MirefellLevel::HandleCharacterPaneInput(int pMouseX, int pMouseY, bool pClicked)
+void MirefellLevel::ClearCharacterPaneHover()
 {
+    mCharacterHoverRow = -1;
     mIsActionHovered = false;
     mIsDropHovered = false;
+}
+
+void MirefellLevel::HandleCharacterPaneInput(int pMouseX, int pMouseY, bool pClicked)
+{
+    ClearCharacterPaneHover();
+    // A walk by the keys leaves the pointer where it was: the row under it belonged to the
+    // room left behind, so it is not lit again until the player moves the pointer or clicks.
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    const MirefellRoom* rRoom = rPlayer ? rPlayer->GetCurrentRoom() : nullptr;
+    if (rRoom != rPaneRoom) {
+        mIsPaneHoverHeld = rPaneRoom != nullptr;
+        mPaneHeldX = pMouseX;
+        mPaneHeldY = pMouseY;
+        rPaneRoom = rRoom;
+    }
+    if (mIsPaneHoverHeld) {
+        if (!pClicked && pMouseX == mPaneHeldX && pMouseY == mPaneHeldY) return;
+        mIsPaneHoverHeld = false;
+    }
     const float tX = static_cast<float>(pMouseX);
     const float tY = static_cast<float>(pMouseY);
-    if (tX < 966.0f || tX > 1366.0f || tY < 0.0f || tY > 600.0f) {
-        mCharacterHoverRow = -1;
-        return;
-    }
+    if (tX < 966.0f || tX > 1366.0f || tY < 0.0f || tY > 600.0f) return;
     // The header rows as the pane has them now.
-    Actor* rPlayer = Actor::FetchLastPlayer();
     if (rPlayer) {
         mHasWeapon = rPlayer->GetWeapon() != nullptr;
         mHeaderRows = 1 + (mHasWeapon ? 1 : 0) + (rPlayer->GetArmor() ? 1 : 0);
     }
-    const float tRisingLines = static_cast<float>(mInventoryLineCount + CountEquipmentRows(Actor::FetchLastPlayer()));
+    const float tRisingLines = static_cast<float>(mInventoryLineCount + CountEquipmentRows(rPlayer));
     const float tBase = mCharacterH - tRisingLines * mLineHeight + cInvOffset + mLineHeight + 1.5f * mLineHeight;
     int tRow = -1;
     if (tY >= tBase && mLineHeight > 0.0f) tRow = static_cast<int>((tY - tBase) / mLineHeight);

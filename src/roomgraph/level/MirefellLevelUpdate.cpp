@@ -45,6 +45,9 @@ void MirefellLevel::Update()
     // Held below the top so that a level left running for years cannot overflow it.
     if (mFogTimer < cxFogBlendTicks * 1000) mFogTimer++;
     mMenuTookInput = false;
+    // The character pane lights a row, and offers its actions, only on a tick that gives
+    // it the mouse: under a menu, the key wait or a pop-up the rows stand unlit.
+    ClearCharacterPaneHover();
     if (xActorIconsMove) UpdateActorIcons();
     ReleaseExaminedPortrait(this);
     if (mIsDamageAnimating) {
