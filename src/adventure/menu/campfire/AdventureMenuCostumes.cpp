@@ -132,7 +132,8 @@ constexpr float cxLookHighlightGap = 6.0f;
 // The sizes tried for the looks' cards at rest, from the campfire's own upwards.
 constexpr float cxLookScaleStep = 0.05f;
 // The largest a card at rest stands while a smaller picture can make room for the names:
-// a highlighted card beside it, 136.6 pixels away, keeps room under it for the "Worn" line.
+// such a card and a highlighted one, 136.6 pixels apart, leave room between them for the
+// "Worn" line under the upper one.
 constexpr float cxLookRestMost = 3.4f;
 
 float LookGap(float pHighlight)
@@ -185,10 +186,10 @@ bool LookNamesFit(BirchFont* pFont, const BirchLinkedList* pEntries, float pFram
 // The size the looks' cards stand at when not highlighted, and their pictures' share of
 // it: the campfire's own size, or larger where a look's name needs it, so that every name
 // stands whole at the font's own size under its picture (the glyphs are sampled without
-// smoothing, and under that size their letters lose rows and columns). The picture gives
-// way first, down to its least share, before a card passes the most a card at rest
-// stands; past that, up to the highlighted size, at its least share. Names that no such
-// card holds keep the campfire's own size and draw smaller in it.
+// smoothing, and under that size their letters lose rows and columns). The card grows up
+// to the most a card at rest stands, then the picture gives way down to its least share;
+// past that the card grows on with the least picture, up to the highlighted size. Names
+// that no such card holds keep the campfire's own size and draw smaller in it.
 void LookCardSizes(BirchFont* pFont, const BirchLinkedList* pEntries, float pFrameWidth, float& rRestScale, float& rShare)
 {
     rRestScale = cxRestScale;
@@ -523,8 +524,8 @@ void AdventureMenu::RenderCostumeMenuSub()
                                LookPictureOf(rPack, mCostumeLookPictureShare).mImageY);
             } else {
                 const char* const tLines[1] = { rEntry->rName };
-                adventure_menu::PickerCard tCard = LookCardOf(rPack, mCostumeLookPictureShare, tWidth, tPlace.mScale,
-                                                                    LookGap(tPlace.mHighlight));
+                adventure_menu::PickerCard tCard =
+                    LookCardOf(rPack, mCostumeLookPictureShare, tWidth, tPlace.mScale, LookGap(tPlace.mHighlight));
                 tCard.mLeft = tPlace.mLeft;
                 tCard.mTop = tPlace.mTop;
                 adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, tCard, tLines, 1, tPlace.mTextScale);
