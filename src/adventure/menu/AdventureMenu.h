@@ -450,6 +450,10 @@ public:
     {
         bool mIsWorn = false;
         BirchBitmap* rImage = nullptr;
+        // The rows of the picture's canvas its visible pixels span (top, and one past the
+        // bottom), read from the picture when the look is registered; both 0 without one.
+        int mShownTop = 0;
+        int mShownBottom = 0;
         std::string mScript;
         static void DeleteThis(void* pPack) { delete static_cast<CostumeEntryPack*>(pPack); }
     };
@@ -794,8 +798,10 @@ private:
     int32_t mCostumeOpenHeading = -1;
     int32_t mCostumeHeadingFade = 0;
     int32_t mCostumeEntryFade = 0;
-    // The size the open grid's look cards stand at when not highlighted, fixed as it opens.
+    // The size the open grid's look cards stand at when not highlighted, and the share of
+    // a card's scale their pictures stand at, both fixed as it opens.
     float mCostumeLookRestScale = 3.0f;
+    float mCostumeLookPictureShare = 0.4f;
     bool mIsSkillbookActive = false;
     int32_t mSkillbookCursor = -1;
     std::unique_ptr<BirchLinkedList> mSkillbookList;

@@ -14,6 +14,7 @@
 #include "present/input/ControlManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/images/BitmapShownBox.h"
 
 #include <SDL_opengl.h>
 #include <algorithm>
@@ -60,12 +61,15 @@ void StepFade(int32_t& rFade, bool pRising)
 struct IconPlace
 {
     float mCentreX, mCentreY, mLeft, mTop, mScale, mBrightness, mTextScale;
+    // How far the icon has grown towards its highlighted size, eased: 0 at rest, 1 in full.
+    float mHighlight;
 };
 
 IconPlace PlaceIcon(const GridPackage* pGrid, float pOut, float pFrameWidth, float pRestScale = cxRestScale)
 {
     const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(pGrid->mUnused), 10.0f);
     IconPlace tPlace;
+    tPlace.mHighlight = tHigh;
     tPlace.mBrightness = 0.75f + 0.25f * tHigh;
     tPlace.mScale = pRestScale + (cxHighlightScale - pRestScale) * tHigh;
     tPlace.mTextScale = 1.0f + 0.495f * tHigh;
@@ -76,9 +80,10 @@ IconPlace PlaceIcon(const GridPackage* pGrid, float pOut, float pFrameWidth, flo
     return tPlace;
 }
 
-// The frame and, inside it, the picture 3 pixels up at pShare of the frame's scale,
-// centred across the frame.
-void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& pPlace, float pShare = 1.0f)
+// The frame and, inside it, the picture pImageY of its own pixels down (3 up unless
+// given) at pShare of the frame's scale, centred across the frame.
+void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& pPlace, float pShare = 1.0f,
+                    float pImageY = -3.0f)
 {
     glPushMatrix();
     glTranslatef(pPlace.mLeft, pPlace.mTop, 0.0f);
@@ -87,70 +92,123 @@ void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& p
     if (pImage) {
         glTranslatef(static_cast<float>(pFrame->GetTrueWidth()) * (1.0f - pShare) / 2.0f, 0.0f, 0.0f);
         glScalef(pShare, pShare, 1.0f);
-        pImage->Draw(0.0f, -3.0f);
+        pImage->Draw(0.0f, pImageY);
     }
     glPopMatrix();
 }
 
-// The card as the names inside it see it: the picture lies 3 pixels up in it, at pShare
-// of the frame's scale.
-adventure_menu::PickerCard CardOf(const IconPlace& pPlace, float pFrameWidth, const BirchBitmap* pImage,
-                                  float pShare = 1.0f, float pGap = 6.0f)
+// The card as the names inside it see it: the picture lies 3 pixels up in it.
+adventure_menu::PickerCard CardOf(const IconPlace& pPlace, float pFrameWidth, const BirchBitmap* pImage)
 {
     adventure_menu::PickerCard tCard;
     tCard.mLeft = pPlace.mLeft;
     tCard.mTop = pPlace.mTop;
     tCard.mSide = pFrameWidth;
     tCard.mScale = pPlace.mScale;
-    tCard.mPictureBottom = adventure_menu::PictureBottomIn(pImage, -3.0f) * pShare;
+    tCard.mPictureBottom = adventure_menu::PictureBottomIn(pImage, -3.0f);
     // The costume cards stand large, and their long names would otherwise run from one
     // side of the frame to the other: they keep a wider margin.
-    tCard.mGap = pGap;
+    tCard.mGap = 6.0f;
     return tCard;
 }
 
 // A look's card names the look, often in more words than a character's card holds; its
 // picture (the character, the same on every look) stands smaller at the card's top, so
-// that the name has the card's lower part at a size that reads.
+// that the name has the card's lower part at a size that reads: at this share of the
+// card's scale, or smaller down to the least where the names need the room.
 constexpr float cxLookPictureShare = 0.4f;
+constexpr float cxLookLeastPictureShare = 0.25f;
+constexpr float cxLookPictureShareStep = 0.025f;
+// The card's ring is two of the frame's pixels wide. The look's picture is placed by what
+// it shows, not by its canvas (a face's canvas may start with clear rows, or reach over
+// the ring): its highest shown row stands this many frame pixels under the ring.
+constexpr float cxFrameEdge = 2.0f;
+constexpr float cxLookPictureGap = 0.75f;
 // A look's card at rest keeps a narrower margin than a highlighted one; the highlighted
-// card's margin widens with it.
-constexpr float cxLookRestGap = 2.0f;
+// card's margin widens with it. The names' outline reaches about half a pixel past their
+// measured width: the margin leaves two clear beside it.
+constexpr float cxLookRestGap = 2.5f;
 constexpr float cxLookHighlightGap = 6.0f;
 // The sizes tried for the looks' cards at rest, from the campfire's own upwards.
 constexpr float cxLookScaleStep = 0.05f;
+// The largest a card at rest stands while a smaller picture can make room for the names:
+// such a card and a highlighted one, 136.6 pixels apart, leave room between them for the
+// "Worn" line under the upper one.
+constexpr float cxLookRestMost = 3.4f;
 
-float LookGap(const IconPlace& pPlace, float pRestScale)
+float LookGap(float pHighlight)
 {
-    const float tGrowth = pPlace.mScale - pRestScale;
-    const float tRange = cxHighlightScale - pRestScale;
-    const float tHigh = tRange > 0.0f ? tGrowth / tRange : 1.0f;
-    return cxLookRestGap + (cxLookHighlightGap - cxLookRestGap) * tHigh;
+    return cxLookRestGap + (cxLookHighlightGap - cxLookRestGap) * pHighlight;
 }
 
-// The size the looks' cards stand at when not highlighted: the campfire's own, or larger
-// where a look's name needs it, so that every name stands whole at the font's own size
-// under its picture (the glyphs are sampled without smoothing, and under that size their
-// letters lose rows and columns). Up to the highlighted size, which a card never passes;
-// names that no such card holds keep the campfire's own size and draw smaller in it.
-float LookRestScale(BirchFont* pFont, const BirchLinkedList* pEntries, float pFrameWidth)
+// Where a look's picture stands in its card: the row of its own pixels its canvas is drawn
+// at, and the foot of what it shows in frame pixels from the card's top (0 without one).
+struct LookPicture
 {
-    if (!pFont || !pEntries || pFrameWidth <= 0.0f) return cxRestScale;
-    for (float s = cxRestScale; s < cxHighlightScale; s += cxLookScaleStep) {
-        bool tAllFit = true;
-        for (BirchLinkedListEntry* rEntry = pEntries->GetHeadEntry(); rEntry && tAllFit; rEntry = rEntry->rNext) {
-            const AdventureMenu::CostumeEntryPack* rPack = static_cast<const AdventureMenu::CostumeEntryPack*>(rEntry->rData);
-            adventure_menu::PickerCard tCard;
-            tCard.mSide = pFrameWidth;
-            tCard.mScale = s;
-            tCard.mPictureBottom = adventure_menu::PictureBottomIn(rPack->rImage, -3.0f) * cxLookPictureShare;
-            tCard.mGap = cxLookRestGap;
-            const char* const tLines[1] = { rEntry->rName };
-            tAllFit = adventure_menu::NamesFitInCard(pFont, tCard, tLines, 1, 1.0f);
-        }
-        if (tAllFit) return s;
+    float mImageY = 0.0f;
+    float mShownBottom = 0.0f;
+};
+
+LookPicture LookPictureOf(const AdventureMenu::CostumeEntryPack* pPack, float pShare)
+{
+    LookPicture tPicture;
+    if (!pPack || !pPack->rImage || pPack->mShownBottom <= pPack->mShownTop || pShare <= 0.0f) return tPicture;
+    const float tShownTop = cxFrameEdge + cxLookPictureGap;
+    tPicture.mImageY = tShownTop / pShare - static_cast<float>(pPack->mShownTop);
+    tPicture.mShownBottom = tShownTop + static_cast<float>(pPack->mShownBottom - pPack->mShownTop) * pShare;
+    return tPicture;
+}
+
+// A look's card as its name sees it, at pScale with its top-left corner at the origin.
+adventure_menu::PickerCard LookCardOf(const AdventureMenu::CostumeEntryPack* pPack, float pShare, float pFrameWidth,
+                                      float pScale, float pGap)
+{
+    adventure_menu::PickerCard tCard;
+    tCard.mSide = pFrameWidth;
+    tCard.mScale = pScale;
+    tCard.mPictureBottom = LookPictureOf(pPack, pShare).mShownBottom;
+    tCard.mGap = pGap;
+    return tCard;
+}
+
+// Whether every look's name stands whole at the font's own size in its card at rest.
+bool LookNamesFit(BirchFont* pFont, const BirchLinkedList* pEntries, float pFrameWidth, float pScale, float pShare)
+{
+    for (BirchLinkedListEntry* rEntry = pEntries->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const AdventureMenu::CostumeEntryPack* rPack = static_cast<const AdventureMenu::CostumeEntryPack*>(rEntry->rData);
+        const char* const tLines[1] = { rEntry->rName };
+        const adventure_menu::PickerCard tCard = LookCardOf(rPack, pShare, pFrameWidth, pScale, cxLookRestGap);
+        if (!adventure_menu::NamesFitInCard(pFont, tCard, tLines, 1, 1.0f)) return false;
     }
-    return cxRestScale;
+    return true;
+}
+
+// The size the looks' cards stand at when not highlighted, and their pictures' share of
+// it: the campfire's own size, or larger where a look's name needs it, so that every name
+// stands whole at the font's own size under its picture (the glyphs are sampled without
+// smoothing, and under that size their letters lose rows and columns). The card grows up
+// to the most a card at rest stands, then the picture gives way down to its least share;
+// past that the card grows on with the least picture, up to the highlighted size. Names
+// that no such card holds keep the campfire's own size and draw smaller in it.
+void LookCardSizes(BirchFont* pFont, const BirchLinkedList* pEntries, float pFrameWidth, float& rRestScale, float& rShare)
+{
+    rRestScale = cxRestScale;
+    rShare = cxLookPictureShare;
+    if (!pFont || !pEntries || pFrameWidth <= 0.0f) return;
+    for (float tShare = cxLookPictureShare; tShare >= cxLookLeastPictureShare - 0.001f; tShare -= cxLookPictureShareStep) {
+        for (float s = cxRestScale; s <= cxLookRestMost + 0.001f; s += cxLookScaleStep) {
+            if (!LookNamesFit(pFont, pEntries, pFrameWidth, s, tShare)) continue;
+            rRestScale = s;
+            rShare = tShare;
+            return;
+        }
+    }
+    for (float s = cxLookRestMost; s < cxHighlightScale; s += cxLookScaleStep) {
+        if (!LookNamesFit(pFont, pEntries, pFrameWidth, s, cxLookLeastPictureShare)) continue;
+        rRestScale = s;
+        rShare = cxLookLeastPictureShare;
+        return;
+    }
 }
 
 // The name of the look marked worn in a heading's entry list, or null when none is.
@@ -214,6 +272,9 @@ void AdventureMenu::AddCostumeEntry(const char* pHeading, const char* pName, con
     if (!rEntries) return;
     CostumeEntryPack* tEntry = new CostumeEntryPack();
     tEntry->rImage = FindImage(pImagePath);
+    const bitmapshown::ShownBox tShown = bitmapshown::ShownBoxOf(tEntry->rImage);
+    tEntry->mShownTop = tShown.mTop;
+    tEntry->mShownBottom = tShown.mBottom;
     tEntry->mScript = Cut(pScript, cxCostumeScriptMax);
     rEntries->AddElementAsTail(pName, tEntry, CostumeEntryPack::DeleteThis);
 }
@@ -285,8 +346,12 @@ void AdventureMenu::ActivateCostumeSubMenu(int pHeading)
     if (!rEntries) return;
     adventure_menu::LayOutIconGrid(mCostumeEntryGrid.get(), 7, 3, 3, 1, rEntries->GetListSize());
     const BirchBitmap* rFrame = mImagesReady ? mRes.rCampfire[cxImgFrame] : nullptr;
-    mCostumeLookRestScale =
-        rFrame ? LookRestScale(mRes.rFontCampfireMain, rEntries, static_cast<float>(rFrame->GetTrueWidth())) : cxRestScale;
+    mCostumeLookRestScale = cxRestScale;
+    mCostumeLookPictureShare = cxLookPictureShare;
+    if (rFrame) {
+        LookCardSizes(mRes.rFontCampfireMain, rEntries, static_cast<float>(rFrame->GetTrueWidth()), mCostumeLookRestScale,
+                      mCostumeLookPictureShare);
+    }
     // The looks open on the one worn, so that the player starts from what the character has on.
     int tSlot = 0;
     for (BirchLinkedListEntry* rEntry = rEntries->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
@@ -455,13 +520,15 @@ void AdventureMenu::RenderCostumeMenuSub()
             KestrelColor::SetMixer(tPlace.mBrightness, tPlace.mBrightness, tPlace.mBrightness, tAlpha);
             const CostumeEntryPack* rPack = static_cast<const CostumeEntryPack*>(rEntry->rData);
             if (tPass == 0) {
-                DrawFramedIcon(rFrame, rPack->rImage, tPlace, cxLookPictureShare);
+                DrawFramedIcon(rFrame, rPack->rImage, tPlace, mCostumeLookPictureShare,
+                               LookPictureOf(rPack, mCostumeLookPictureShare).mImageY);
             } else {
                 const char* const tLines[1] = { rEntry->rName };
-                adventure_menu::DrawNamesInCard(
-                    mRes.rFontCampfireMain,
-                    CardOf(tPlace, tWidth, rPack->rImage, cxLookPictureShare, LookGap(tPlace, tRestScale)), tLines, 1,
-                    tPlace.mTextScale);
+                adventure_menu::PickerCard tCard =
+                    LookCardOf(rPack, mCostumeLookPictureShare, tWidth, tPlace.mScale, LookGap(tPlace.mHighlight));
+                tCard.mLeft = tPlace.mLeft;
+                tCard.mTop = tPlace.mTop;
+                adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, tCard, tLines, 1, tPlace.mTextScale);
                 // The look being worn says so just under its card, clear of the ring (the font's
                 // line starts above its letters' tops), at the font's own size: under the chosen
                 // card it stays clear of the card below too.

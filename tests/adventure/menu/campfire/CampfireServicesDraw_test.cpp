@@ -97,17 +97,20 @@ TEST_F(CampfireServicesDrawTest, CostumeIconsSitInTheirFramesThreePixelsUp)
     EXPECT_FALSE(Reddish(tHeading.At(700 - 560, 268 - 130)));
 
     // The entry grid: the second costume above the first at three times, 30 pixels
-    // wide, its picture at four tenths of that scale from 152 to 164; the first's
-    // picture is read above the name at its card's foot.
+    // wide from 155.6, its picture at four tenths of that scale inside the card, its top
+    // two and three quarter frame pixels down: from 163.85 to 175.85. The first, chosen
+    // at four and a half times from 284.7, has its picture from 297.1 to 315.1.
     mMenu->ActivateCostumeSubMenu(0);
     Settle();
     BeginCanvas(560.0f, 130.0f);
     mMenu->Render();
     Readback tEntries;
-    EXPECT_TRUE(Reddish(tEntries.At(683 - 560, 160 - 130)));
-    EXPECT_FALSE(Reddish(tEntries.At(683 - 560, 166 - 130)));
+    EXPECT_FALSE(Reddish(tEntries.At(683 - 560, 160 - 130)));
+    EXPECT_TRUE(Reddish(tEntries.At(683 - 560, 166 - 130)));
+    EXPECT_TRUE(Reddish(tEntries.At(683 - 560, 174 - 130)));
     EXPECT_TRUE(Bluish(tEntries.At(683 - 560, 182 - 130)));
-    EXPECT_TRUE(Reddish(tEntries.At(683 - 560, 280 - 130)));
+    EXPECT_FALSE(Reddish(tEntries.At(683 - 560, 292 - 130)));
+    EXPECT_TRUE(Reddish(tEntries.At(683 - 560, 300 - 130)));
     EXPECT_FALSE(Reddish(tEntries.At(683 - 560, 144 - 130)));
 }
 

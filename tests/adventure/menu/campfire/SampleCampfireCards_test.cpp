@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -645,6 +646,96 @@ TEST_F(SampleCampfireCards, EveryLookCardsNameStandsWholeInsideItsCard)
     }
     ExpectNoTrouble(tPlay);
 }
+
+// "Costumes", Zev's three looks (the sash unlocked by its code), in his own shape and in
+// the Golem's, each chosen in turn. On every card, chosen (grown) or not, the face stands
+// inside the ring by what it shows: its highest shown pixel at least a screen pixel under
+// the ring, its sides clear of it, and its foot above the name; and the name's ink keeps
+// at least two screen pixels clear of the ring on every side.
+struct LookShape
+{
+    const char* mForm;  // the form script Zev takes first, or null for his own shape
+    const char* mFirstLook;
+};
+const LookShape cxLookShapes[] = { { nullptr, "Travelling Coat" }, { "Zev_Golem.lua", "Travelling Coat (own shape)" } };
+class SampleCampfireLookCards : public SampleCampfireCards, public ::testing::WithParamInterface<LookShape>
+{
+};
+
+TEST_P(SampleCampfireLookCards, EveryLookCardsFaceAndNameKeepClearOfItsRing)
+{
+    const LookShape& rShape = GetParam();
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_NE(NameFont(rMenu), nullptr);
+    const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
+    if (rShape.mForm) {
+        LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/Forms/" + rShape.mForm).c_str(), 1, "S", "Loaded");
+    }
+    LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/CostumeResolve.lua").c_str(), 1, "S", "lanterns");
+    ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
+    BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
+    ASSERT_TRUE(rLooks && rLooks->GetListSize() == 3);
+    ASSERT_STREQ(rLooks->GetNameOfElementBySlot(0), rShape.mFirstLook);
+    for (int tStep = 0; tStep < 3; tStep++) {
+        if (tStep > 0) {
+            Tap(SDL_SCANCODE_DOWN);
+            Tick(20);
+        }
+        const int tChosen = rMenu->GetCostumeEntryCursor();
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = WithoutNames(rMenu);
+        // ... and without the looks' pictures either: the cards' frames alone.
+        const CanvasReadback tBare = [&] {
+            std::vector<std::unique_ptr<ktest::ValueGuard<BirchBitmap*>>> tNoFaces;
+            for (int c = 0; c < 3; c++) {
+                auto* rPack = static_cast<AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(c));
+                tNoFaces.emplace_back(new ktest::ValueGuard<BirchBitmap*>(rPack->rImage, nullptr));
+            }
+            return WithoutNames(rMenu);
+        }();
+        for (int c = 0; c < 3; c++) {
+            SCOPED_TRACE(std::string(rLooks->GetNameOfElementBySlot(c)) + (c == tChosen ? ", chosen" : ", not chosen"));
+            const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeEntryGrid()->GetElementBySlot(c));
+            ASSERT_NE(rCell, nullptr);
+            // The card as drawn: its ground runs out from its middle to the ring's outer edge.
+            const float tX = rCell->mXPos, tY = rCell->mYPos;
+            float tHalf = 0.0f;
+            while (tHalf < 120.0f) {
+                const Colour g = Pixel(tBare, tX - tHalf - 1.0f, tY);
+                if (g[0] + g[1] + g[2] < 30) break;
+                tHalf += 1.0f;
+            }
+            ASSERT_GT(tHalf, 20.0f) << "no card";
+            // Inside the ring (two of the frame's thirty pixels wide), with a screen pixel
+            // clear for the face and two for the name.
+            const float tRing = 2.0f * (2.0f * tHalf) / 30.0f;
+            const ktest::CanvasRect tCard{ tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf };
+            const auto Inside = [&](float pClear) {
+                return ktest::CanvasRect{ tCard.mLeft + tRing + pClear, tCard.mTop + tRing + pClear,
+                                          tCard.mRight - tRing - pClear, tCard.mBottom - tRing - pClear };
+            };
+            // What the face changes on the bare card, as what the name changes on the nameless one.
+            const ktest::CanvasRect tFace = NamesInkIn(tNameless, tBare, tCard);
+            const ktest::CanvasRect tName = NamesInkIn(tShown, tNameless, tCard);
+            ASSERT_FALSE(tFace.IsEmpty()) << "the card shows no face";
+            ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
+            const auto Show = [](const ktest::CanvasRect& r) {
+                return "(" + std::to_string(r.mLeft) + ", " + std::to_string(r.mTop) + ") - (" + std::to_string(r.mRight) +
+                       ", " + std::to_string(r.mBottom) + ")";
+            };
+            EXPECT_TRUE(Inside(1.0f).Holds(tFace))
+                << "the face " << Show(tFace) << " reaches the ring, whose inside less a pixel is " << Show(Inside(1.0f));
+            EXPECT_TRUE(Inside(2.0f).Holds(tName))
+                << "the name " << Show(tName) << " reaches the ring, whose inside less two pixels is " << Show(Inside(2.0f));
+            EXPECT_LE(tFace.mBottom, tName.mTop) << "the name runs up into the face";
+        }
+    }
+    ExpectNoTrouble(tPlay);
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, SampleCampfireLookCards, ::testing::ValuesIn(cxLookShapes),
+                         [](const ::testing::TestParamInfo<LookShape>& pInfo) { return pInfo.param.mForm ? "Golem" : "Own"; });
 
 // "Costumes", Zev's card, down to "Travelling Coat": back on the field, every facing of Zev's
 // walking figure shows the coat's brown where his blue tunic was.
