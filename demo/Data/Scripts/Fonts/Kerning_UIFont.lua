@@ -24,6 +24,14 @@ BirchFont_SetKerning(string.byte("r"), -1, 0)
 for iCode = string.byte("!"), string.byte("~") do
     BirchFont_SetKerning(iCode, string.byte("'"), 2)
 end
+-- The arm of an "r" reaches over punctuation only: a letter or digit after it keeps the
+-- one-pixel gap every letter has, or its stem starts on the arm's last column ("rn"
+-- reads "m").
+for _, zRange in ipairs({ { "a", "z" }, { "A", "Z" }, { "0", "9" } }) do
+    for iCode = string.byte(zRange[1]), string.byte(zRange[2]) do
+        BirchFont_SetKerning(string.byte("r"), iCode, 1)
+    end
+end
 
 -- A slash's bitmap carries room on its right, so that "0 / 0" read with a wider gap
 -- after the slash than before it: the space after it starts nearer its stroke.
