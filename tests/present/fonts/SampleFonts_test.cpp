@@ -208,4 +208,55 @@ TEST_F(SampleFonts, SphereGridFaceKeepsLettersApart)
     EXPECT_LE(tAfterJ, tOthers);
 }
 
+// The brightest pixel of each column of a drawn text.
+std::vector<int> ColumnPeaks(const std::vector<uint8_t>& pRed)
+{
+    std::vector<int> tPeaks(ktest::cxCanvasSide, 0);
+    for (int y = 0; y < ktest::cxCanvasSide; y++) {
+        for (int x = 0; x < ktest::cxCanvasSide; x++) tPeaks[x] = std::max<int>(tPeaks[x], pRed[y * ktest::cxCanvasSide + x]);
+    }
+    return tPeaks;
+}
+
+// The faces of the menus, the pause menu, the text adventure and the flexible menus'
+// classic look, at the sizes they are drawn: a stem after an "r" starts past a dark
+// column, so that "turn" does not read "tum" nor "Armor" "Amor". (A round letter such as
+// the "e" of "return" stands clear of the arm by its own curve.)
+TEST_F(SampleFonts, LargerFacesKeepAGapAfterR)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    const struct
+    {
+        const char* mAlias;
+        float mScale;
+    } cxFaces[] = { { "Classic Level Small", 1.0f }, { "Text Level Medium", 1.0f }, { "Flex Menu Main", 1.0f },
+                    { "Text Level Large", 1.0f },    { "Flex Menu Header", 1.0f },  { "Flex Button Classic", 1.5f } };
+    for (const auto& rFace : cxFaces) {
+        BirchFont* rFont = mLibrary->GetFont(rFace.mAlias);
+        ASSERT_NE(rFont, nullptr) << rFace.mAlias;
+        auto tPeaks = [&](const std::string& pText) {
+            ktest::CanvasScope tCanvas;
+            rFont->DrawText(10.0f, 100.0f, 0, rFace.mScale, pText.c_str());
+            return ColumnPeaks(tCanvas.ReadRed());
+        };
+        for (const std::string tWord : { "turn", "return", "Burn", "Corner", "Armor", "Learn" }) {
+            for (size_t i = 0; i + 1 < tWord.size(); i++) {
+                if (tWord[i] != 'r' || (tWord[i + 1] != 'n' && tWord[i + 1] != 'm')) continue;
+                SCOPED_TRACE(std::string(rFace.mAlias) + ", \"" + tWord + "\", the \"r\" before \"" + tWord[i + 1] + "\"");
+                // The last lit column of the "r": the word drawn up to it places it where
+                // the whole word does.
+                const std::vector<int> tUpToR = tPeaks(tWord.substr(0, i + 1));
+                int tEdge = ktest::cxCanvasSide - 1;
+                while (tEdge > 0 && tUpToR[tEdge] < 24) tEdge--;
+                ASSERT_LT(tEdge + 1, ktest::cxCanvasSide);
+                EXPECT_LT(tPeaks(tWord)[tEdge + 1], 24);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -24,6 +24,13 @@ BirchFont_SetKerning(string.byte("r"), -1, 0)
 for iCode = string.byte("!"), string.byte("~") do
     BirchFont_SetKerning(iCode, string.byte("'"), 2)
 end
+-- A letter that starts on an upright stem keeps the one-pixel gap after an "r" that it
+-- has after any other letter: on the bare width its stem stands on the arm's last column
+-- ("rn" reads "m", "ri" reads "n"). Round letters stay under the arm, and a doubled "r"
+-- keeps the closer pair.
+for iCode in string.gmatch("bhiklmnpuBDEFHIKLMNPR", ".") do
+    BirchFont_SetKerning(string.byte("r"), string.byte(iCode), 1)
+end
 
 -- A slash's bitmap carries room on its right, so that "0 / 0" read with a wider gap
 -- after the slash than before it: the space after it starts nearer its stroke.

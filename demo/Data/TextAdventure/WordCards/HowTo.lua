@@ -4,7 +4,9 @@ local bActive = LM_GetScriptArgument(0) == "true"
 local sFrom = ({ Meadow = "out of the long grass", Hilltop = "down from the dead tree", Pond = "up off the pond",
                  Shed = "in through the shed door" })[gzTextVar.sRoom] or "towards you"
 -- The page comes in three parts, each waiting for a key, so that each opens at its first
--- line even in large text, where the whole would run past the top of the log.
+-- line even in large text, where the whole would run past the top of the log. In the
+-- usual text the three together fill the log's eighteen lines, the first still in view
+-- under the last: a sentence a word longer pushes it out.
 TL_SetProperty("Append", "Two wisps drift " .. sFrom .. ", one of ember and one of mist!")
 -- The fight names the wisps under their hit points; the page says where each stands
 -- and what the bars are.
@@ -25,8 +27,7 @@ TL_SetProperty("Create Blocker")
 -- The ace and the potion stand in the corner without a word of their own: the page
 -- says what each is.
 -- The potion shows only while one is carried; a fight without one says so.
-local sPotion = "Beside it is your potion, with the number you carry: click it when you are hurt to fill your " ..
-                "hearts again."
+local sPotion = "Beside it is your potion, with how many you carry: click it when hurt to fill your hearts again."
 if ((tonumber(gzTextVar.iPotions) or 1) < 1) then
     sPotion = "You carry no potion for this fight."
 end
