@@ -29,6 +29,7 @@
 #include "roomgraph/rooms/InventoryPack.h"
 #include "present/cameras/BirchCamera3D.h"
 #include "present/images/BirchBitmap.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
@@ -41,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -926,6 +928,108 @@ TEST_F(SampleFirstPersonInterface, TheHermitIsTalkedToFromTheMenuOnHim)
     ContextMenu::ExecuteContextOption(rTalk);
     rLevel->HideContextMenu();
     EXPECT_NE(StoryText(rLevel).find("Hermit: Another walker"), std::string::npos) << StoryText(rLevel);
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Escape closes the menu opened on the hermit, whether the view walks from node to node
+// or moves freely, and does nothing more that tick: in free movement, where Escape
+// otherwise locks and frees the mouse, the lock stays as it was. Where the menu stood
+// the view shows again what it showed before. With no menu open, Escape still frees
+// the locked mouse.
+TEST_F(SampleFirstPersonInterface, EscapeClosesTheContextMenuAndLeavesTheMouseLock)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    // A display, whose mouse lock free movement's Escape turns; opening it leaves the
+    // test's window sizes and letterbox as they were. The ticks see it; the frames are
+    // drawn on the test's own window, as in the other tests.
+    ktest::ValueGuard<bool> tQuit{rGlobal->gQuit, false};
+    std::unique_ptr<DisplayManager> tDisplay;
+    {
+        ktest::DisplayStaticsGuard tKeep;
+        ktest::StderrCapture tQuiet;
+        tDisplay = std::make_unique<DisplayManager>();
+        ASSERT_NE(tDisplay->GetContext(), nullptr) << tQuiet.Stop();
+    }
+    ktest::StderrCapture tCapture;
+    VisualLevel* rLevel = DrawnHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Frames(rLevel, 3);
+    const int tSlot = SlotOf(rLevel, "Hermit");
+    ASSERT_GE(tSlot, 0);
+    const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
+    mControls.SetMouseCoordsByCanvas(static_cast<int>((tHit.mLft + tHit.mRgt) * 0.5f), static_cast<int>((tHit.mTop + tHit.mBot) * 0.5f), 0);
+    auto tFrame = [rLevel]() {
+        ktest::WorldFrameScope tScope;
+        rLevel->Render();
+        return ktest::Readback();
+    };
+    auto tTick = [&](int pKeyboard, int pMouse) {
+        ktest::ValueGuard<DisplayManager*> tShown{rGlobal->gDisplayManager, tDisplay.get()};
+        PressAndTick(rLevel, pKeyboard, pMouse);
+    };
+
+    const struct
+    {
+        const char* mName;
+        bool mFreeMovement;
+    } cxCases[] = { { "node to node", false }, { "free movement", true } };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        // The view in the case's way of moving before the menu opens; the menu opens on a
+        // click while the view walks from node to node.
+        auto tView = [&]() {
+            if (!rCase.mFreeMovement) return tFrame();
+            tTick(SDL_SCANCODE_TAB, -2);
+            ktest::Readback tFree = tFrame();
+            tTick(SDL_SCANCODE_TAB, -2);
+            return tFree;
+        };
+        const ktest::Readback tBefore = tView();
+        tTick(-2, 1);
+        ASSERT_TRUE(rLevel->IsContextMenuVisible());
+        if (rCase.mFreeMovement) tTick(SDL_SCANCODE_TAB, -2);
+        ASSERT_EQ(rLevel->IsFreeMovement(), rCase.mFreeMovement);
+        ASSERT_EQ(tDisplay->IsMouseLocked(), rCase.mFreeMovement);
+        ASSERT_TRUE(rLevel->IsContextMenuVisible());
+
+        // The menu's rectangle on the test window, and how much of it differs from the view
+        // before the menu opened.
+        const ContextMenu* rMenu = rLevel->GetContextMenu();
+        const float tScaleX = 256.0f / 1366.0f, tScaleY = 256.0f / 768.0f;
+        const int tLft = static_cast<int>(rMenu->GetX() * tScaleX) + 1, tTop = static_cast<int>(rMenu->GetY() * tScaleY) + 1;
+        const int tRgt = std::min(255, static_cast<int>((rMenu->GetX() + rMenu->GetWidth()) * tScaleX) - 1);
+        const int tBot = std::min(255, static_cast<int>((rMenu->GetY() + rMenu->GetHeight()) * tScaleY) - 1);
+        ASSERT_LT(tLft, tRgt);
+        ASSERT_LT(tTop, tBot);
+        auto tChanged = [&](const ktest::Readback& pNow) {
+            int tCount = 0;
+            for (int y = tTop; y < tBot; y++)
+                for (int x = tLft; x < tRgt; x++) {
+                    const ktest::Pixel tA = tBefore.At(x, y), tB = pNow.At(x, y);
+                    if (abs(tA.r - tB.r) + abs(tA.g - tB.g) + abs(tA.b - tB.b) > 30) tCount++;
+                }
+            return tCount;
+        };
+        ASSERT_GT(tChanged(tFrame()), (tRgt - tLft) * (tBot - tTop) / 4) << "the menu is not drawn";
+
+        const size_t tLines = LogLines().size();
+        tTick(SDL_SCANCODE_ESCAPE, -2);
+        EXPECT_FALSE(rLevel->IsContextMenuVisible()) << "Escape leaves the menu open";
+        EXPECT_EQ(tDisplay->IsMouseLocked(), rCase.mFreeMovement) << "the press that closed the menu turned the mouse lock";
+        EXPECT_EQ(rLevel->IsFreeMovement(), rCase.mFreeMovement);
+        EXPECT_FALSE(rLevel->IsStoryModeActive());
+        EXPECT_EQ(LogLines().size(), tLines);
+        EXPECT_EQ(tChanged(tFrame()), 0) << "the menu is still drawn";
+        // A menu left open would be closed by the next case's click instead of opened.
+        if (rLevel->IsContextMenuVisible()) rLevel->HideContextMenu();
+    }
+
+    // Without a menu, Escape in free movement frees the mouse as before.
+    tTick(SDL_SCANCODE_ESCAPE, -2);
+    EXPECT_FALSE(tDisplay->IsMouseLocked());
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

@@ -23,6 +23,7 @@
 #include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <SDL_opengl.h>
+#include <SDL_scancode.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -582,6 +583,65 @@ TEST_F(SampleRoomGraphPanes, TheContextMenuOpensClearOfTheRowItWasOpenedOn)
         EXPECT_LE(rMenu->GetY() + rMenu->GetHeight(), 768.0f) << "the menu runs off the screen";
         rLevel->HideContextMenu();
     }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Escape closes a context menu as a click beside it does: the screen where it stood
+// shows again what was there before it opened, and the tick does nothing more (no
+// option runs, nothing is written to the console).
+TEST_F(SampleRoomGraphPanes, EscapeClosesTheContextMenuAndDoesNothingElse)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+
+    // The herbs' row under the mouse, and the lower right of the screen as it is then.
+    const float tLine = rLevel->GetLineHeight();
+    const int tMouseY = static_cast<int>(600.0f + 9.0f + tLine + (tLine + 2.0f) * 0.5f);
+    mControls.SetMouseCoordsByCanvas(1000, tMouseY, 0);
+    mControls.Update(true, true);
+    rLevel->Update();
+    ktest::PieceReader tBefore([rLevel]() { rLevel->Render(); });
+    for (int y = 256; y < 768; y += ktest::PieceReader::cxPiece)
+        for (int x = 768; x < 1366; x += ktest::PieceReader::cxPiece) tBefore.At(x, y);
+
+    ClickAt(rLevel, 1000, tMouseY);
+    ASSERT_TRUE(rLevel->IsContextMenuVisible());
+    const ContextMenu* rMenu = rLevel->GetContextMenu();
+    const int tLft = static_cast<int>(rMenu->GetX()), tTop = static_cast<int>(rMenu->GetY());
+    const int tRgt = static_cast<int>(rMenu->GetX() + rMenu->GetWidth()), tBot = static_cast<int>(rMenu->GetY() + rMenu->GetHeight());
+    ASSERT_GE(tLft, 768);
+    ASSERT_GE(tTop, 256);
+    // Pixels inside the menu's rectangle that differ from the screen before it opened.
+    auto tChangedUnderMenu = [&](ktest::PieceReader& pNow) {
+        int tChanged = 0;
+        for (int y = tTop; y < tBot && y < 768; y++)
+            for (int x = tLft; x < tRgt && x < 1366; x++) {
+                const ktest::RGB tA = tBefore.At(x, y), tB = pNow.At(x, y);
+                if (abs(tA.r - tB.r) + abs(tA.g - tB.g) + abs(tA.b - tB.b) > 30) tChanged++;
+            }
+        return tChanged;
+    };
+    ktest::PieceReader tOpen([rLevel]() { rLevel->Render(); });
+    ASSERT_GT(tChangedUnderMenu(tOpen), (tRgt - tLft) * (tBot - tTop) / 4) << "the menu is not drawn";
+
+    const int tLines = rLevel->GetConsoleLineCount();
+    mControls.InformOfPress(SDL_SCANCODE_ESCAPE, -2, -2);
+    mControls.Update(true, true);
+    rLevel->Update();
+    mControls.InformOfRelease(SDL_SCANCODE_ESCAPE, -2, -2);
+    mControls.Update(true, true);
+    EXPECT_FALSE(rLevel->IsContextMenuVisible()) << "Escape leaves the menu open";
+    EXPECT_EQ(rLevel->GetConsoleLineCount(), tLines) << rLevel->GetConsoleLine(rLevel->GetConsoleLineCount() - 1);
+    ktest::PieceReader tAfter([rLevel]() { rLevel->Render(); });
+    EXPECT_EQ(tChangedUnderMenu(tAfter), 0) << "the menu is still drawn";
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

@@ -174,6 +174,12 @@ void ContextMenu::Update(int pMouseX, int pMouseY)
     mHighlightedRow = -1;
     mHandledUpdate = false;
     mPendingClose = false;
+    // Escape closes the menu as a click beside it does, and runs nothing.
+    ControlManager* rControls = ControlManager::Fetch();
+    if (rControls && rControls->IsFirstPress("Escape")) {
+        mPendingClose = true;
+        return;
+    }
     const float tMx = static_cast<float>(pMouseX);
     const float tMy = static_cast<float>(pMouseY);
     if (tMx < mX || tMx >= mX + mWidth + 1.0f || tMy < mY || tMy >= mY + mHeight + 1.0f) return;
@@ -183,7 +189,6 @@ void ContextMenu::Update(int pMouseX, int pMouseY)
         const int tRow = static_cast<int>(std::trunc(std::trunc(tMy - mY - mBorder) / mLineHeight));
         mHighlightedRow = tRow < mOptions->GetListSize() ? tRow : -1;
     }
-    ControlManager* rControls = ControlManager::Fetch();
     if (!rControls || !rControls->IsFirstPress("MouseLft")) return;
     mPendingClose = true;
     if (mHighlightedRow >= 0) ExecuteContextOption(static_cast<ContextOption*>(mOptions->GetElementBySlot(mHighlightedRow)));

@@ -22,6 +22,7 @@ public:
     void Reset();
     void ClearMenu();
     bool HasContents() const;
+    // True after an update that ran an option, took a click on the menu or saw Escape.
     bool HasPendingClose() const { return mPendingClose; }
     bool HandledUpdate() const { return mHandledUpdate; }
     float GetX() const { return mX; }
