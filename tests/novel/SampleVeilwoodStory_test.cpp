@@ -1338,6 +1338,31 @@ TEST_F(SampleVeilwoodStory, ANameTakenAtTheLoadIsKeptWhenThePlayerLeavesAtOnce)
     }
 }
 
+// A rename asked for on the title (its typed code) before a new game opens the entry
+// over the game's first line: the name is the game's, but with no checkpoint reached
+// there is no game to save yet, and leaving leaves every slot empty.
+TEST_F(SampleVeilwoodStory, ANameTakenBeforeAnyCheckpointWritesNoSave)
+{
+    for (const char* rSlot : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"}) std::remove(rSlot);
+    ASSERT_NO_FATAL_FAILURE(OpenTitle());
+    Click(600, 650);
+    VeilwoodMenu::xImmediateRename = true;
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 120));
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                           SDL_SCANCODE_S, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_L, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    EXPECT_STREQ(rDialogue->GetPlayerName(), "Sol");
+    ASSERT_STREQ(Story()->GetCheckpointName(), "No Checkpoint");
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    for (const char* rSlot : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"})
+        EXPECT_FALSE(std::filesystem::exists(rSlot)) << rSlot << " was written";
+}
+
 // A save holds the story's last checkpoint: a load of a game saved during the pier's
 // search starts that search over, and says so before the item row shows up empty.
 TEST_F(SampleVeilwoodStory, ALoadAtThePierSaysTheSearchStartsOverFromTheCheckpoint)
