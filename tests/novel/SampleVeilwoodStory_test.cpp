@@ -880,7 +880,7 @@ TEST_F(SampleVeilwoodStory, HaleLeavesTheStageWithHisTalk)
 // one chosen, pointing at the row of found objects with no one chosen (a click there
 // shows nothing and is answered with a line to choose someone first), and with the
 // keeper chosen. Look mode, with the hint outlines off, says in the same place that
-// anything in the scene may be clicked, before and after something is found; with
+// what might hide a clue may be clicked, before and after something is found; with
 // the outlines on, they show it instead.
 TEST_F(SampleVeilwoodStory, LookAndTalkModesSayWhatTheirClicksDo)
 {
@@ -1289,6 +1289,78 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadOfThePierIsSaidAndShownOnItsCar
     // The load screen's card reads it.
     ASSERT_NO_FATAL_FAILURE(OpenTheLoadScreen());
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Quin");
+}
+
+// A name taken at the load is kept as soon as Enter takes it: the player leaves by the
+// corner button over the load's first line, before the checkpoint saves again, and the
+// card reads the new name; the save still resumes at its checkpoint, as the new name.
+TEST_F(SampleVeilwoodStory, ANameTakenAtTheLoadIsKeptWhenThePlayerLeavesAtOnce)
+{
+    struct Checkpoint
+    {
+        const char* mName;
+        const char* mWhere;
+    };
+    for (const Checkpoint& rCheckpoint : {Checkpoint{"Harbour", "Loaded at the checkpoint, before the search."},
+                                          Checkpoint{"Storm", "Loaded at the checkpoint, as Mei hears your name."}}) {
+        SCOPED_TRACE(rCheckpoint.mName);
+        for (const char* rSlot : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"}) std::remove(rSlot);
+        ASSERT_NO_FATAL_FAILURE(ReachThePier());
+        if (!strcmp(rCheckpoint.mName, "Storm")) {
+            ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+            Key(SDL_SCANCODE_RETURN);
+            ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
+        }
+        ASSERT_STREQ(Story()->GetCheckpointName(), rCheckpoint.mName);
+        ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave(true));
+        VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 30));
+        // "Vor" out, "Sol" in, and away at once over the line the entry stood on.
+        for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                               SDL_SCANCODE_S, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_L, SDL_SCANCODE_RETURN})
+            Key(tKey);
+        ASSERT_FALSE(rDialogue->IsNameEntryActive());
+        // Still the first line, its words coming out again.
+        ASSERT_EQ(std::string(rCheckpoint.mWhere).rfind(Shown(), 0), 0u) << Shown();
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+        Click(200, 360);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+        EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Sol");
+        EXPECT_FALSE(Title()->GetPreview(1).mPlayerName[0]) << "another slot was written";
+
+        ASSERT_NO_FATAL_FAILURE(PlayTheFirstSave());
+        std::vector<std::string> tLines;
+        ASSERT_TRUE(PlayByClicks([&] { return tLines.size() >= 2; }, [&] { tLines.push_back(Shown()); }));
+        EXPECT_EQ(tLines, (std::vector<std::string>{rCheckpoint.mWhere, "Playing as Sol."}));
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+    }
+}
+
+// A rename asked for on the title (its typed code) before a new game opens the entry
+// over the game's first line: the name is the game's, but with no checkpoint reached
+// there is no game to save yet, and leaving leaves every slot empty.
+TEST_F(SampleVeilwoodStory, ANameTakenBeforeAnyCheckpointWritesNoSave)
+{
+    for (const char* rSlot : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"}) std::remove(rSlot);
+    ASSERT_NO_FATAL_FAILURE(OpenTitle());
+    Click(600, 650);
+    VeilwoodMenu::xImmediateRename = true;
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 120));
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                           SDL_SCANCODE_S, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_L, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    EXPECT_STREQ(rDialogue->GetPlayerName(), "Sol");
+    ASSERT_STREQ(Story()->GetCheckpointName(), "No Checkpoint");
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    for (const char* rSlot : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"})
+        EXPECT_FALSE(std::filesystem::exists(rSlot)) << rSlot << " was written";
 }
 
 // A save holds the story's last checkpoint: a load of a game saved during the pier's
@@ -2373,6 +2445,95 @@ TEST_F(SampleVeilwoodStory, TalkModeSaysWhyAClickFindsNothing)
     ASSERT_TRUE(rDialogue->IsTalking());
     const auto tLanternRow = LightMask(Said(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter)), 400, 38, 966, 80);
     EXPECT_GT(MaskDifference(tEmptyRow, tLanternRow), 100u) << "the empty row asks for someone to be chosen";
+}
+
+// Every guide line under the time bar stands wholly on its dark strip, descenders
+// and all: around the strip the screen is as it is with no line drawn (the hint
+// outlines shown in Look mode), in Look mode and for each of Talk mode's lines, the
+// gold answers among them.
+TEST_F(SampleVeilwoodStory, EachGuideLineStandsWhollyOnItsStrip)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    const int cxStripLft = 200, cxStripTop = 38, cxStripRgt = 1166, cxStripBot = 80;
+    const int cxBandBot = 120;
+    const TwoDimensionReal& rSlot = rDialogue->GetBarRect(4);
+    const int tSlotX = static_cast<int>(rSlot.mXCenter), tSlotY = static_cast<int>(rSlot.mYCenter);
+    auto Rested = [this](int pX, int pY) {
+        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
+        Rest(20);
+        return Capture();
+    };
+    VeilwoodDialogue::xShowInvestigationHints = true;
+    const Shot tBare = Rested(683, 300);
+    VeilwoodDialogue::xShowInvestigationHints = false;
+    // Pixels above, beside and under the strip, down to the band's foot, that differ
+    // from the screen with no line; the time bar, which a look shortens, aside.
+    auto Outside = [&](const Shot& pShot) {
+        int tCount = 0;
+        for (int y = 0; y < cxBandBot; y++) {
+            for (int x = 0; x < veilwoodtest::cxCanvasW; x++) {
+                if (y >= cxStripTop && y < cxStripBot && x >= cxStripLft && x < cxStripRgt) continue;
+                if (y >= 5 && y < 30 && x >= 750 && x < 995) continue;
+                const uint8_t* rNow = pShot.At(x, y);
+                const uint8_t* rBare = tBare.At(x, y);
+                if (abs(rNow[0] - rBare[0]) > 24 || abs(rNow[1] - rBare[1]) > 24 || abs(rNow[2] - rBare[2]) > 24) tCount++;
+            }
+        }
+        return tCount;
+    };
+    const TwoDimensionReal tCrates = SpotOnScreen("Crates");
+    // What is done, then where the mouse rests while the line shows.
+    struct Step
+    {
+        const char* mLine;
+        std::function<void()> mDo;
+        bool mOnRow;
+    };
+    const std::vector<Step> tSteps = {
+        {"Look", [] {}, false},
+        {"Talk, no one chosen", [&] { ClickBar(0); }, false},
+        {"Talk, a spot clicked", [&] { Click(static_cast<int>(tCrates.mXCenter), static_cast<int>(tCrates.mYCenter)); }, false},
+        // The gold answer has had its time.
+        {"Talk, the empty row pointed at", [&] { Rest(VeilwoodDialogue::cxShowToNoOneTicks); }, true},
+        {"Talk, the keeper chosen, nothing found", [&] { Click(492, 450); }, false},
+        {"Talk, the row pointed at with the lantern found",
+         [&] {
+             ClickTalk(VeilwoodDialogue::cxTalkLater);
+             ClickBar(0);
+             LookAt("Lantern");
+             ClickBar(0);
+         },
+         true},
+        {"Talk, the row clicked with no one chosen", [&] { Click(tSlotX, tSlotY); }, false},
+        {"Talk, the keeper chosen, the lantern found",
+         [&] {
+             Rest(VeilwoodDialogue::cxShowToNoOneTicks);
+             Click(492, 450);
+         },
+         false},
+    };
+    // Each step shows a line of its own: the strip reads otherwise than at the step before.
+    Shot tBefore = tBare;
+    for (const Step& rStep : tSteps) {
+        SCOPED_TRACE(rStep.mLine);
+        rStep.mDo();
+        const Shot tShot = rStep.mOnRow ? Rested(tSlotX, tSlotY) : Rested(683, 300);
+        int tLetters = 0;
+        int tChanged = 0;
+        for (int y = cxStripTop; y < cxStripBot; y++) {
+            for (int x = cxStripLft; x < cxStripRgt; x++) {
+                tLetters += tShot.At(x, y)[0] >= 180 && tShot.At(x, y)[1] >= 150;
+                tChanged += abs(tShot.At(x, y)[0] - tBefore.At(x, y)[0]) > 60 || abs(tShot.At(x, y)[2] - tBefore.At(x, y)[2]) > 60;
+            }
+        }
+        EXPECT_GT(tLetters, 200) << "no line on the strip";
+        EXPECT_GT(tChanged, 200) << "the line of the step before";
+        EXPECT_EQ(Outside(tShot), 0) << "the line reaches past its strip";
+        tBefore = tShot;
+    }
+    EXPECT_EQ(rDialogue->GetSelectedTalker(), 0);
+    EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 1);
 }
 
 // The lamp's glitch on the opening line is what the Flashing Images setting governs:

@@ -188,6 +188,7 @@ void VeilwoodDialogue::ResetToStartValues()
     rSceneImage = nullptr;
     ResetInvestigationState();
     mNameEntryActive = false;
+    mRenameKeptAtOnce = false;
     mCapsLock = false;
     mNameTicks = 0;
     SetPlayerName(cxDefaultPlayerName);

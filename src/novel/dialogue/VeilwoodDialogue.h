@@ -176,9 +176,14 @@ public:
     static void ComputeDecisionText(float pCenterX, float pWidth, float& sX, float& sScale);
 
     // --- Name entry ------------------------------------------------------------------
-    void ActivateNameEntry() { mNameEntryActive = true; }
+    void ActivateNameEntry()
+    {
+        mNameEntryActive = true;
+        mRenameKeptAtOnce = false;
+    }
     // Opens the name entry when the load screen asked for a rename, and takes the request;
     // a line still typing is let out first, so that the entry stands over the whole of it.
+    // The name taken there is saved with the game as soon as the entry closes.
     void OpenRequestedRename();
     void DeactivateNameEntry();
     bool IsNameEntryActive() const { return mNameEntryActive; }
@@ -441,6 +446,8 @@ private:
     BirchLinkedList* mTalkables = nullptr;
     TwoDimensionReal mTalkRects[cxTalkRects];
     bool mNameEntryActive = false;
+    // The open entry is a rename asked for on the load screen: closing it saves the game.
+    bool mRenameKeptAtOnce = false;
     bool mCapsLock = false;
     int32_t mNameLength = 3;
     int32_t mNameTicks = 0;

@@ -215,13 +215,18 @@ void VeilwoodDialogue::DeactivateNameEntry()
     mPlayerName[tLength] = '\0';
     mNameLength = static_cast<int32_t>(tLength);
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    if (!rLibrary) return;
     SysVar* rVar = nullptr;
-    {
+    if (rLibrary) {
         DataLibrary::QuietScope tQuiet(rLibrary);
         rVar = rLibrary->GetSysVar(cxPlayerNamePath);
     }
     if (rVar) ResetString(rVar->mAlpha, mPlayerName);
+    // A rename asked for at a load is kept once it is taken: the player may leave over
+    // the very line it was typed on, before the checkpoint saves again.
+    if (mRenameKeptAtOnce) {
+        mRenameKeptAtOnce = false;
+        VeilwoodLevel::SaveAtLoadedCheckpoint();
+    }
 }
 
 // --- Glitches --------------------------------------------------------------------

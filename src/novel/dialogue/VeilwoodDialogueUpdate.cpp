@@ -48,6 +48,7 @@ void VeilwoodDialogue::OpenRequestedRename()
     // game played before and jump once the name is taken.
     PlaceCharacters();
     ActivateNameEntry();
+    mRenameKeptAtOnce = true;
     VeilwoodMenu::xImmediateRename = false;
 }
 

@@ -46,19 +46,54 @@ void DrawTextured(const InvestigationObjectPack* pObject, float pLft, float pTop
     veilwood::DrawPart(pObject->rImage, pObject->mTexLft, pObject->mTexTop, pObject->mTexRgt, pObject->mTexBot, pLft, pTop,
                        pRgt, pBot);
 }
+// The rows a line's letters cover, from the top of the tallest to the bottom of the
+// lowest descender, in the font's own line box (0 at its top, the line height at its
+// foot). A font without glyph records gives its whole line box.
+void MeasureInk(BirchFont* pFont, const std::string& pLine, float& sTop, float& sBot)
+{
+    const float tHeight = static_cast<float>(pFont->GetTextHeight());
+    sTop = tHeight;
+    sBot = 0.0f;
+    for (const char tLetter : pLine) {
+        const BirchFontGlyph* rGlyph = pFont->GetGlyph(static_cast<unsigned char>(tLetter));
+        if (!rGlyph) continue;
+        if (rGlyph->mBitmapRows <= 0.0f) continue;
+        const float tTop = pFont->GetLineHeight() - rGlyph->mBearingY;
+        sTop = std::min(sTop, tTop);
+        sBot = std::max(sBot, tTop + rGlyph->mBitmapRows);
+    }
+    if (sBot <= sTop) {
+        sTop = 0.0f;
+        sBot = tHeight;
+    }
+    // A pixel either side for the smoothing at the letters' edges.
+    sTop -= 1.0f;
+    sBot += 1.0f;
+}
+
 // One line of guidance on a dark strip under the time bar, shrunk to fit; gold when
-// it answers a click.
+// it answers a click. The letters stand in the middle of the strip by what they draw,
+// descenders and all, so none of them reaches past it onto the scene.
 void DrawGuideLine(BirchFont* pFont, const std::string& pLine, bool pGold)
 {
     const float cxHintLft = 200.0f, cxHintRgt = 1166.0f, cxHintTop = 38.0f, cxHintBot = 80.0f;
+    const float cxHintInset = 4.0f;
     BirchBitmap::DrawRectFill(cxHintLft, cxHintTop, cxHintRgt, cxHintBot, KestrelColor::MapRGBAF(0.06f, 0.06f, 0.08f, 0.85f));
     KestrelColor::ClearMixer();
+    float tInkTop = 0.0f, tInkBot = 0.0f;
+    MeasureInk(pFont, pLine, tInkTop, tInkBot);
     const float tRoom = cxHintRgt - cxHintLft - 24.0f;
+    const float tRows = cxHintBot - cxHintTop - 2.0f * cxHintInset;
     const float tWidth = static_cast<float>(pFont->GetTextWidth(pLine.c_str()));
-    const float tScale = std::min(0.75f, tWidth > 0.0f ? tRoom / tWidth : 1.0f);
-    const float tTextH = static_cast<float>(pFont->GetTextHeight()) * tScale;
+    float tScale = std::min(0.75f, tWidth > 0.0f ? tRoom / tWidth : 1.0f);
+    tScale = std::min(tScale, tRows / (tInkBot - tInkTop));
+    // The font scales a line about the middle of its line box: the ink's middle lands
+    // that far from it, times the scale.
+    const float tHalf = static_cast<float>(pFont->GetTextHeight()) * 0.5f;
+    const float tInkMiddle = 0.5f * (tInkTop + tInkBot);
+    const float tY = 0.5f * (cxHintTop + cxHintBot) - tHalf - tScale * (tInkMiddle - tHalf);
     if (pGold) KestrelColor::SetMixer(1.0f, 0.82f, 0.35f, 1.0f);
-    pFont->DrawText(683.0f, (cxHintTop + cxHintBot - tTextH) / 2.0f, cxFontCenterX, tScale, pLine.c_str());
+    pFont->DrawText(683.0f, tY, cxFontCenterX, tScale, pLine.c_str());
     if (pGold) KestrelColor::ClearMixer();
 }
 } // namespace
@@ -224,7 +259,7 @@ void VeilwoodDialogue::RenderInvestigationMode()
     // In Look mode the line says what a click on the scene does, unless the hint
     // outlines already show where to click.
     if (!mTalking && !xShowInvestigationHints && rInterfaceFont)
-        DrawGuideLine(rInterfaceFont, "Click anything in the scene to look at it.", false);
+        DrawGuideLine(rInterfaceFont, "Click what might hide a clue to look at it.", false);
 
     // 3. The bottom bar, slid down by how far it is from shown.
     const float tDrop = GetBarDrop();

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <strings.h>
 
@@ -146,6 +147,14 @@ void VeilwoodLevel::RunToCheckpointAfterLoading()
     const std::string tScript(mCheckpointScript);
     const std::string tArgument(mCheckpointArg);
     veilwood::RunScriptWith(tScript.c_str(), tArgument.c_str());
+}
+
+void VeilwoodLevel::SaveAtLoadedCheckpoint()
+{
+    if (xIsRunningToCheckpoint || !xActiveGamePath) return;
+    VeilwoodLevel* rLevel = Fetch();
+    if (!strcmp(rLevel->GetCheckpointScript(), "No Script")) return;
+    if (SaveManager* rSaves = SaveManager::Fetch()) rSaves->SaveVeilwoodFile(xActiveGamePath);
 }
 
 // --- Starting a story -----------------------------------------------------------

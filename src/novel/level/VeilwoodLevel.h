@@ -69,6 +69,10 @@ public:
     // Ends a running fast-forward when the name is the saved checkpoint's (any case).
     void HandleCheckpoint(const char* pName);
     void RunToCheckpointAfterLoading();
+    // Writes the game's save again at the checkpoint it stands on, as it is while a
+    // load's first line shows: nothing while a load still replays the story, with no
+    // game chosen, or before the game has reached any checkpoint.
+    static void SaveAtLoadedCheckpoint();
 
     // --- Background and effects ----------------------------------------------------
     // The background shown last ("No Background" when none).
