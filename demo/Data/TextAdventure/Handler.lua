@@ -71,8 +71,11 @@ elseif (sCommand == "wait" or sCommand == "think") then
     local zAnswer = zIdle[gzTextVar.sRoom] or {}
     TL_SetProperty("Append", zAnswer[sCommand] or zIdle.Anywhere[sCommand])
 elseif (sCommand == "help") then
+    -- "cards" fights in the combat style chosen on the title; the help names the one in play.
+    local sCardsStyle = gzTextVar.sCombatStyle == "Active" and "in active time" or "turn by turn"
     TL_SetProperty("Append", "Commands: look; n or north; s or south; e or east; w or west; up; down; wait; think; " ..
-                   "fight for a typing duel; cards for a word-card fight, or quick cards for one where " ..
+                   "fight for a typing duel; cards for a word-card fight in the combat style chosen on the title, " ..
+                   "now " .. sCardsStyle .. "; quick cards for one where " ..
                    "the wisps never wait and cards come to your hand by themselves; deck to choose your cards; " ..
                    "map; save; restart to go back to the title; quit for the main menu; help for this list.")
 elseif (sCommand == "save") then

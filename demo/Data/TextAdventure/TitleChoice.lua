@@ -1,5 +1,6 @@
 -- Starts the sample text adventure as chosen on its title: "Tutorial", "New Game|<difficulty>|<style>",
--- "New Game NoTut|<difficulty>|<style>" or "Load Game|<save name>".
+-- "New Game NoTut|<difficulty>|<style>" or "Load Game|<save name>". The difficulty is Normal, Hard
+-- or Easy, the style "Active" for the card fight in active time or "Wait" for it turn by turn.
 local sChoice = LM_GetScriptArgument(0)
 if (sChoice == nil) then return end
 
@@ -41,5 +42,9 @@ else
                    (zWhere[gzTextVar.sRoom] or ("in the " .. string.lower(gzTextVar.sRoom))) .. ".")
     return
 end
-local sDifficulty = string.match(sChoice, "|(%a+)|")
-if (sDifficulty ~= nil) then gzTextVar.sDifficulty = sDifficulty end
+-- The difficulty and the combat style chosen on the title, kept in the game's table so that a
+-- save brings them back: each fight reads them as it begins. "Tutorial" chooses neither and
+-- plays at Normal, turn by turn, as does a choice the game does not know.
+local sDifficulty, sStyle = string.match(sChoice, "|(%a+)|(%a+)$")
+gzTextVar.sDifficulty = ({ Normal = "Normal", Hard = "Hard", Easy = "Easy" })[sDifficulty] or "Normal"
+gzTextVar.sCombatStyle = sStyle == "Active" and "Active" or "Turn"

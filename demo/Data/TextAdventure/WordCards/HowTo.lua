@@ -38,7 +38,7 @@ TL_SetProperty("Append", "Bottom left, in a gold frame, is your ace: a strong wi
                " Click a word on the line to choose it (blue frame), and again to take it back; " ..
                "'and' or 'of' comes back at one click.")
 if (bActive) then
-    TL_SetProperty("Append", "Quick cards: the wisps never wait, and cards come to your hand by themselves.")
+    TL_SetProperty("Append", "In active time: the wisps never wait, and cards come to your hand by themselves.")
 else
     TL_SetProperty("Append", "Turn by turn: the wisps move only while you place, draw or act. DRAW takes a card, " ..
                    "SHUFFLE deals a fresh hand. The red amount beside the first wisp's charge bar is the time you " ..

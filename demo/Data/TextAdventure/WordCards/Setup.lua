@@ -22,12 +22,14 @@ TL_SetWordCombatProperty("Player Properties", TL_GetProperty("Player HP"), 20, g
 
 -- The ember wisp burns slowly and fears water; the mist wisp is quick, sometimes
 -- pierces shields, and fears wind and earth. Each is named under its hit points.
+-- The title's difficulty sets their hit points: a quarter fewer on Easy, a quarter more on Hard.
+local zHP = ({ Easy = { 10, 7 }, Hard = { 18, 13 } })[gzTextVar.sDifficulty] or { 14, 10 }
 local sEnemies = "Root/Images/TxtAdv/Enemies/"
-TL_SetWordCombatProperty("Add Enemy", 14, 14, sEnemies .. "WispEmber", "Ember Wisp")
+TL_SetWordCombatProperty("Add Enemy", zHP[1], zHP[1], sEnemies .. "WispEmber", "Ember Wisp")
 TL_SetWordCombatProperty("Add Attack To Enemy", 3, 1, 300, 0)
 TL_SetWordCombatProperty("Add Attack To Enemy", 1, 3, 480, 0)
 TL_SetWordCombatProperty("Add Weakness To Enemy", 2, 3)
-TL_SetWordCombatProperty("Add Enemy", 10, 10, sEnemies .. "WispMist", "Mist Wisp")
+TL_SetWordCombatProperty("Add Enemy", zHP[2], zHP[2], sEnemies .. "WispMist", "Mist Wisp")
 TL_SetWordCombatProperty("Add Attack To Enemy", 2, 1, 240, 0)
 TL_SetWordCombatProperty("Add Attack To Enemy", 1, 2, 360, 1)
 TL_SetWordCombatProperty("Add Weakness To Enemy", 3, 2)
