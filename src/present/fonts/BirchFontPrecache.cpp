@@ -353,13 +353,14 @@ void BirchFont::UploadSheet(const std::vector<uint8_t>& pPixels, int pHeight, ui
     //
     // A nearest sheet is magnified by its nearest texel, but shrunk (a window smaller
     // than the canvas, a scale below one) that would skip whole rows and columns of
-    // texels, and thin strokes with them. Shrunk, it blends its texels linearly, and
-    // further down a half-size copy that keeps every stroke, so every stroke leaves ink.
-    // The slight negative bias moves the line between the two just off the own size, so
-    // every pixel there is a magnified one and the text stays exactly as its nearest texels
-    // draw it.
+    // texels, and thin strokes with them. Shrunk, its nearest texel is blended with the
+    // nearest of a half-size copy that keeps every stroke, the more the smaller it is
+    // drawn: every stroke leaves ink, and no pixel gets less than the nearest texel alone
+    // gives it, so edges stay as crisp and dim text as bright. The slight negative bias
+    // moves the line between the two just off the own size, so every pixel there is a
+    // magnified one and the text stays exactly as its nearest texels draw it.
     const bool tNearest = (pFlags & cxFontPrecacheNearest) != 0;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tNearest ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tNearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tNearest ? GL_NEAREST : GL_LINEAR);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, tNearest ? cxShrinkLodBias : 0.0f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);

@@ -299,7 +299,7 @@ TEST_F(BirchFontTrueType, DrawnTextLandsWhereTheLayoutSays)
 TEST_F(BirchFontTrueType, ANearestSheetKeepsEveryStrokeWhenDrawnSmaller)
 {
     BirchFont tFont;
-    tFont.ConstructWith(cxTestFontPath, 20, cxFontPrecacheNearest);
+    tFont.ConstructWith(cxTestFontPath, 12, cxFontPrecacheNearest);
     ASSERT_TRUE(tFont.IsReady());
     const GLuint tSheet = tFont.GetSheetTexture();
     const float tX = 20.0f;
@@ -358,8 +358,9 @@ TEST_F(BirchFontTrueType, ANearestSheetKeepsEveryStrokeWhenDrawnSmaller)
     };
     // Half and three quarters by the window, half by the scale, and both at once.
     const Shrink cxShrinks[] = { { 1.0f, 128 }, { 1.0f, 192 }, { 0.5f, 256 }, { 0.75f, 224 } };
-    // A stroke pixel at the own size, and the ink it must leave within a pixel of where
-    // it lands (the sheet's nearest texel alone can miss it by a whole column).
+    // A stroke pixel at the own size, and the ink it must leave near where it lands: within
+    // a pixel of either size, as glyphs fall on whole pixels at their own size only. The
+    // sheet's nearest texel alone misses thin strokes by whole columns.
     const int cxStroke = 192;
     const int cxInk = 64;
     const char* const cxWords[] = { "Adventure", "Credits", "Quit" };
@@ -394,8 +395,8 @@ TEST_F(BirchFontTrueType, ANearestSheetKeepsEveryStrokeWhenDrawnSmaller)
                     if (tOwn[y * ktest::cxCanvasSide + x] < cxStroke) continue;
                     tStrokes++;
                     int tInk = 0;
-                    for (int v = static_cast<int>(std::floor(LandY(y - 1))); v < static_cast<int>(std::ceil(LandY(y + 2))); v++) {
-                        for (int u = static_cast<int>(std::floor(LandX(x - 1))); u < static_cast<int>(std::ceil(LandX(x + 2))); u++) {
+                    for (int v = static_cast<int>(std::floor(LandY(y - 1))) - 1; v < static_cast<int>(std::ceil(LandY(y + 2))) + 1; v++) {
+                        for (int u = static_cast<int>(std::floor(LandX(x - 1))) - 1; u < static_cast<int>(std::ceil(LandX(x + 2))) + 1; u++) {
                             tInk = std::max<int>(tInk, tSmall[v * ktest::cxCanvasSide + u]);
                         }
                     }
