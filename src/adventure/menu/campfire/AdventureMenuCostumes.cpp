@@ -35,15 +35,6 @@ constexpr int cxImgFrame = 9;
 constexpr float cxRestScale = 3.0f;
 constexpr float cxHighlightScale = 4.5f;
 
-// "Null" in any case stands for no picture; a missing one is no fault.
-BirchBitmap* FindImage(const char* pPath)
-{
-    DataLibrary* rLibrary = DataLibrary::Fetch();
-    if (!rLibrary || !pPath || !strcasecmp(pPath, "Null")) return nullptr;
-    DataLibrary::QuietScope tQuiet(rLibrary);
-    return rLibrary->GetBitmap(pPath);
-}
-
 std::string Cut(const char* pText, size_t pLimit)
 {
     std::string tText(pText);
