@@ -161,42 +161,6 @@ int LargestTextureSide()
     return tSide > 0 ? tSide : BirchBitmap::xMaxTextureSize;
 }
 
-// How far below the own size a nearest sheet's shrunk filter begins, in powers of two
-// (1/64: past about 99 % of the own size). Drivers keep a bias in 1/256 steps.
-constexpr float cxShrinkLodBias = -1.0f / 64.0f;
-
-// The sheet at half its size (rounded down, at least one texel), for drawing it shrunk.
-// Each texel is the most opaque of the texels it lies over: a 2 x 2 block, or three
-// rows or columns where an odd side makes the half-size texel a little larger than two,
-// so the copy lies exactly over the sheet and a one-texel stroke keeps its full ink.
-std::vector<uint8_t> HalveSheet(const std::vector<uint8_t>& pPixels, int pWidth, int pHeight, int& sWidth, int& sHeight)
-{
-    sWidth = pWidth / 2 > 0 ? pWidth / 2 : 1;
-    sHeight = pHeight / 2 > 0 ? pHeight / 2 : 1;
-    std::vector<uint8_t> tHalf(static_cast<size_t>(sWidth) * sHeight * 4, 0);
-    if (pWidth < 1 || pHeight < 1 || pPixels.size() < static_cast<size_t>(pWidth) * pHeight * 4) return tHalf;
-    // The first and one past the last full-size texel under half-size texel i.
-    const auto First = [](int i, int pFull, int pHalfSide) { return i * pFull / pHalfSide; };
-    const auto Last = [](int i, int pFull, int pHalfSide) { return ((i + 1) * pFull + pHalfSide - 1) / pHalfSide; };
-    for (int y = 0; y < sHeight; y++) {
-        const int tTop = First(y, pHeight, sHeight);
-        const int tBottom = Last(y, pHeight, sHeight);
-        for (int x = 0; x < sWidth; x++) {
-            const int tLeft = First(x, pWidth, sWidth);
-            const int tRight = Last(x, pWidth, sWidth);
-            const uint8_t* rBest = &pPixels[(static_cast<size_t>(tTop) * pWidth + tLeft) * 4];
-            for (int k = tTop; k < tBottom; k++) {
-                for (int l = tLeft; l < tRight; l++) {
-                    const uint8_t* rPixel = &pPixels[(static_cast<size_t>(k) * pWidth + l) * 4];
-                    if (rPixel[3] > rBest[3]) rBest = rPixel;
-                }
-            }
-            memcpy(&tHalf[(static_cast<size_t>(y) * sWidth + x) * 4], rBest, 4);
-        }
-    }
-    return tHalf;
-}
-
 } // namespace
 
 void BirchFont::ApplyBlackOutline(int pWidth, int pHeight, uint8_t* pPixels)
@@ -346,35 +310,19 @@ void BirchFont::UploadSheet(const std::vector<uint8_t>& pPixels, int pHeight, ui
     GLuint tTexture = 0;
     glGenTextures(1, &tTexture);
     glBindTexture(GL_TEXTURE_2D, tTexture);
-    // Text drawn at its own size sits right on the line between magnifying and
-    // minifying, and the driver picks either per pixel there: with two different
-    // filters a glyph's rows come out unlike each other, as streaks through and beside
-    // its strokes. A linear sheet filters linearly both ways.
-    //
-    // A nearest sheet is magnified by its nearest texel, but shrunk (a window smaller
-    // than the canvas, a scale below one) that would skip whole rows and columns of
-    // texels, and thin strokes with them. Shrunk, its nearest texel is blended with the
-    // nearest of a half-size copy that keeps every stroke, the more the smaller it is
-    // drawn: every stroke leaves ink, and no pixel gets less than the nearest texel alone
-    // gives it, so edges stay as crisp and dim text as bright. The slight negative bias
-    // moves the line between the two just off the own size, so every pixel there is a
-    // magnified one and the text stays exactly as its nearest texels draw it.
-    const bool tNearest = (pFlags & cxFontPrecacheNearest) != 0;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tNearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tNearest ? GL_NEAREST : GL_LINEAR);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, tNearest ? cxShrinkLodBias : 0.0f);
+    // One filter both ways. Text drawn at its own size sits right on the line between
+    // magnifying and minifying, and the driver picks either per pixel there: with two
+    // different filters a glyph's rows come out unlike each other, as streaks through
+    // and beside its strokes.
+    const GLint tFilter = (pFlags & cxFontPrecacheNearest) ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, tNearest ? 1 : 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, cxFontSheetWidth, pHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pPixels.data());
-    if (tNearest) {
-        int tHalfWidth = 0;
-        int tHalfHeight = 0;
-        const std::vector<uint8_t> tHalf = HalveSheet(pPixels, cxFontSheetWidth, pHeight, tHalfWidth, tHalfHeight);
-        glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, tHalfWidth, tHalfHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, tHalf.data());
-    }
     mSheetTexture = tTexture;
     // The parameters above were the sheet's own; later uploads get the defaults.
     BirchBitmap::RestoreDefaultTextureFlags();

@@ -111,8 +111,6 @@ TEST_F(SampleCombatText, AHealFloatsTheHealthItGaveBack)
                 AdventureCombatAnimation* rNumber = static_cast<AdventureCombatAnimation*>(rEntry->rData);
                 if (rNumber->GetMode() != AdventureCombatAnimation::cxModeNumber || rNumber->GetTimer() != 5) continue;
                 tNumbers++;
-                // Read at the sample's window size, where the canvas shows 1:1.
-                const ktest::SampleWindowSize tWindow;
                 const ktest::CanvasReadback tShown([&] { rNumber->Render(); });
                 const ktest::CanvasReadback tExpected([&] {
                     rDamage->DrawText(rNumber->GetXPosition() - static_cast<float>(rDamage->GetTextWidth(rCase.mFloated)) / 2.0f,

@@ -189,8 +189,6 @@ protected:
             ASSERT_EQ(Combat()->GetInspectionCursor(), k);
             AdventureCombatEntity* rEntry = Combat()->GetInspectionEntry(k);
             ASSERT_NE(rEntry, nullptr);
-            // Read at the sample's window size, where the canvas shows 1:1.
-            const SampleWindowSize tWindow;
             const CanvasReadback tScreen([&] { Combat()->Render(); });
             ASSERT_TRUE(tScreen.IsRead());
             for (int i = 0; i < 13; i++) {

@@ -2,7 +2,7 @@
 // new game started from the main menu and played through the real tick: the party's
 // cards framed and named within, the pack marking what each member wears, the
 // equipment screen's neighbours standing whole, and the item lists keeping every stroke
-// in the default window, which shows the canvas at three quarters.
+// in the default window, which shows the canvas at three quarters, nearest-sampled.
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"

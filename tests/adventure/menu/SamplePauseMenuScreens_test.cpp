@@ -20,7 +20,6 @@
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 #include "support/CanvasReadback.h"
-#include "support/SampleWindowSize.h"
 #include "support/ValueGuard.h"
 
 #include <SDL.h>
@@ -744,23 +743,16 @@ TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
     Tick(12);
     ASSERT_TRUE(rMenu->IsWarpActive());
     ASSERT_LT(rMenu->GetWarpChosenRegion(), 0);
-    {
-        // Read at the sample's window size, where the canvas shows 1:1.
-        const ktest::SampleWindowSize tWindow;
-        EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
-                                        { "Arrows: choose a region", "Return: open its map", "X: back to the campfire" }))
-            << "on the regions";
-    }
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
+                                    { "Arrows: choose a region", "Return: open its map", "X: back to the campfire" }))
+        << "on the regions";
     Tap(SDL_SCANCODE_RETURN);
     Tick(20);
     ASSERT_TRUE(rMenu->IsWarpActive());
     ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
-    {
-        const ktest::SampleWindowSize tWindow;
-        EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
-                                        { "Up / Down: choose where to go", "Return: warp there", "X: back to the regions" }))
-            << "on the region's map";
-    }
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
+                                    { "Up / Down: choose where to go", "Return: warp there", "X: back to the regions" }))
+        << "on the region's map";
     ExpectNoTrouble(tPlay);
 }
 

@@ -13,7 +13,6 @@
 #include "FontFixtures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -287,124 +286,6 @@ TEST_F(BirchFontTrueType, DrawnTextLandsWhereTheLayoutSays)
         const LitBox tBox = FindLitBox(tCanvas.ReadRed(), 1);
         EXPECT_NEAR(tBox.mLeft, rCase.mLeft + rBar->mBearingX * rCase.mScale, 1.5f) << rCase.mFlags;
         EXPECT_NEAR(tBox.mTop, rCase.mTop + tTop * rCase.mScale, 1.5f) << rCase.mFlags;
-    }
-}
-
-// A nearest sheet drawn smaller than its own size, through a viewport smaller than the
-// canvas (a window smaller than the canvas) or by a scale below one, keeps every stroke
-// of its words: each pixel a stroke fills at the own size still has ink where it lands.
-// It shrinks through a half-size copy that holds the most opaque texel of each block.
-// At its own size the text is exactly what the nearest texels draw, wherever parts of a
-// pixel put it.
-TEST_F(BirchFontTrueType, ANearestSheetKeepsEveryStrokeWhenDrawnSmaller)
-{
-    BirchFont tFont;
-    tFont.ConstructWith(cxTestFontPath, 12, cxFontPrecacheNearest);
-    ASSERT_TRUE(tFont.IsReady());
-    const GLuint tSheet = tFont.GetSheetTexture();
-    const float tX = 20.0f;
-    const float tY = 40.0f;
-
-    // The half-size copy: each texel as opaque as the most opaque of the sheet's texels
-    // under it (two by two, three where an odd side stretches it over a third).
-    const std::vector<uint8_t> tFull = ReadSheet(tFont);
-    const int tFullHeight = static_cast<int>(tFont.GetSheetHeight());
-    glBindTexture(GL_TEXTURE_2D, tSheet);
-    GLint tHalfWidth = 0;
-    GLint tHalfHeight = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &tHalfWidth);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_HEIGHT, &tHalfHeight);
-    EXPECT_EQ(tHalfWidth, cxFontSheetWidth / 2);
-    EXPECT_EQ(tHalfHeight, tFullHeight / 2);
-    if (tHalfWidth == cxFontSheetWidth / 2 && tHalfHeight == tFullHeight / 2) {
-        std::vector<uint8_t> tHalf(static_cast<size_t>(tHalfWidth) * tHalfHeight * 4);
-        glGetTexImage(GL_TEXTURE_2D, 1, GL_RGBA, GL_UNSIGNED_BYTE, tHalf.data());
-        int tUnlike = 0;
-        for (int y = 0; y < tHalfHeight; y++) {
-            const double tTop = static_cast<double>(y) * tFullHeight / tHalfHeight;
-            const double tBottom = static_cast<double>(y + 1) * tFullHeight / tHalfHeight;
-            for (int x = 0; x < tHalfWidth; x++) {
-                uint8_t tMost = 0;
-                for (int k = static_cast<int>(tTop); k < tBottom; k++) {
-                    for (int l = 2 * x; l < 2 * x + 2; l++) {
-                        tMost = std::max(tMost, tFull[(static_cast<size_t>(k) * cxFontSheetWidth + l) * 4 + 3]);
-                    }
-                }
-                tUnlike += tHalf[(static_cast<size_t>(y) * tHalfWidth + x) * 4 + 3] != tMost ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(tUnlike, 0) << "half-size texels not the most opaque of the texels under them";
-    }
-
-    // One drawing of a word; the sheet's minifying filter is put back after it.
-    GLint tMinFilter = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &tMinFilter);
-    auto Draw = [&](const char* pText, float pDx, float pDy, GLint pMinFilter, float pScale, int pViewport) {
-        glBindTexture(GL_TEXTURE_2D, tSheet);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, pMinFilter);
-        CanvasScope tCanvas;
-        glViewport(0, 0, pViewport, pViewport);
-        tFont.DrawText(tX + pDx, tY + pDy, 0, pScale, pText);
-        std::vector<uint8_t> tRed = tCanvas.ReadRed();
-        glBindTexture(GL_TEXTURE_2D, tSheet);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tMinFilter);
-        return tRed;
-    };
-
-    struct Shrink
-    {
-        float mScale;
-        int mViewport;
-    };
-    // Half and three quarters by the window, half by the scale, and both at once.
-    const Shrink cxShrinks[] = { { 1.0f, 128 }, { 1.0f, 192 }, { 0.5f, 256 }, { 0.75f, 224 } };
-    // A stroke pixel at the own size, and the ink it must leave near where it lands: within
-    // a pixel of either size, as glyphs fall on whole pixels at their own size only. The
-    // sheet's nearest texel alone misses thin strokes by whole columns.
-    const int cxStroke = 192;
-    const int cxInk = 64;
-    const char* const cxWords[] = { "Adventure", "Credits", "Quit" };
-    for (const char* rWord : cxWords) {
-        SCOPED_TRACE(rWord);
-        // At its own size: the sheet filtered by its nearest texels both ways draws the same.
-        for (int tStep = 0; tStep < 4; tStep++) {
-            const float tShift = 0.25f * static_cast<float>(tStep);
-            EXPECT_EQ(Draw(rWord, tShift, 0.5f * tShift, tMinFilter, 1.0f, ktest::cxCanvasSide),
-                      Draw(rWord, tShift, 0.5f * tShift, GL_NEAREST, 1.0f, ktest::cxCanvasSide))
-                << "moved by " << tShift;
-        }
-        const std::vector<uint8_t> tOwn = Draw(rWord, 0.0f, 0.0f, tMinFilter, 1.0f, ktest::cxCanvasSide);
-        ASSERT_FALSE(FindLitBox(tOwn, cxStroke).IsEmpty());
-        const float tMiddle = tY + 0.5f * static_cast<float>(tFont.GetTextHeight());
-
-        for (const Shrink& rShrink : cxShrinks) {
-            SCOPED_TRACE("scale " + std::to_string(rShrink.mScale) + ", viewport " + std::to_string(rShrink.mViewport));
-            // The text scales about the pen's x and the line's middle, then with the
-            // viewport, which holds the bottom of the canvas; rows count from the top.
-            const float tShrink = static_cast<float>(rShrink.mViewport) / ktest::cxCanvasSide;
-            const float tDrop = static_cast<float>(ktest::cxCanvasSide - rShrink.mViewport);
-            auto LandX = [&](int pX) { return (tX + (static_cast<float>(pX) - tX) * rShrink.mScale) * tShrink; };
-            auto LandY = [&](int pY) {
-                return tDrop + (tMiddle + (static_cast<float>(pY) - tMiddle) * rShrink.mScale) * tShrink;
-            };
-            const std::vector<uint8_t> tSmall = Draw(rWord, 0.0f, 0.0f, tMinFilter, rShrink.mScale, rShrink.mViewport);
-            int tStrokes = 0;
-            int tLost = 0;
-            for (int y = 0; y < ktest::cxCanvasSide; y++) {
-                for (int x = 0; x < ktest::cxCanvasSide; x++) {
-                    if (tOwn[y * ktest::cxCanvasSide + x] < cxStroke) continue;
-                    tStrokes++;
-                    int tInk = 0;
-                    for (int v = static_cast<int>(std::floor(LandY(y - 1))) - 1; v < static_cast<int>(std::ceil(LandY(y + 2))) + 1; v++) {
-                        for (int u = static_cast<int>(std::floor(LandX(x - 1))) - 1; u < static_cast<int>(std::ceil(LandX(x + 2))) + 1; u++) {
-                            tInk = std::max<int>(tInk, tSmall[v * ktest::cxCanvasSide + u]);
-                        }
-                    }
-                    tLost += tInk < cxInk ? 1 : 0;
-                }
-            }
-            EXPECT_EQ(tLost, 0) << tLost << " of " << tStrokes << " stroke pixels have no ink where they land";
-        }
     }
 }
 

@@ -11,7 +11,6 @@
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/fonts/BirchFont.h"
 #include "support/CanvasReadback.h"
-#include "support/SampleWindowSize.h"
 #include "support/StderrCapture.h"
 
 #include <SDL.h>
@@ -46,13 +45,11 @@ protected:
         }
         return tLines;
     }
-    // The share of "No memories yet.", where the hub's description begins, that the field
-    // shows at the sample's window size.
+    // The share of "No memories yet.", where the hub's description begins, that the field shows.
     float NoMemoriesShown(AdventureMenu* pMenu)
     {
         BirchFont* rFont = pMenu->GetResources().rFontCampfireMain;
         if (!rFont) return 0.0f;
-        const ktest::SampleWindowSize tWindow;
         const ktest::CanvasReadback tAlone([&] { rFont->DrawText(316.0f, 575.0f, 0, 1.0f, "No memories yet."); });
         const auto tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 128);
         return tInk.empty() ? 0.0f : ktest::ShareStillBright(DrawField(), tInk, 100);
