@@ -307,4 +307,55 @@ TEST_F(SampleFieldTalk, AChestOfAnItemTheListDoesNotMakeSaysSoOnce)
     EXPECT_NE(tTrouble[0].find("Unicorn Horn"), std::string::npos) << tTrouble[0];
 }
 
+// The sage and the signpost stand side by side on the meadow. Set down beside either,
+// facing it, the activate key opens the one faced: the sage's line under his name, or the
+// signpost's text. Above the sage the leader may stand anywhere over his flagstone, from
+// half over its west edge to half over its east edge, where the signpost's board begins.
+TEST_F(SampleFieldTalk, TheActivateKeyTalksToTheSageOrReadsTheSignpostAsFaced)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    struct Facing {
+        const char* mWhere;
+        float mX;
+        float mY;
+        int mFacing;
+        const char* mSpeaker;
+        const char* mWords;
+    };
+    const char* cxSage = "The path turns south past the pond";
+    const char* cxSign = "Welcome to the meadow.";
+    const Facing tCases[] = {
+        { "above the sage, half over his stone's west edge", 76.0f, 56.0f, 4, "Sage", cxSage },
+        { "above the sage, over his stone", 84.0f, 56.0f, 4, "Sage", cxSage },
+        { "above the sage, right of his middle", 88.0f, 56.0f, 4, "Sage", cxSage },
+        { "above the sage, half over his stone's east edge", 92.0f, 56.0f, 4, "Sage", cxSage },
+        { "west of the sage", 72.0f, 68.0f, 2, "Sage", cxSage },
+        { "west of the sage, a little lower", 72.0f, 74.0f, 2, "Sage", cxSage },
+        { "above the signpost", 100.0f, 56.0f, 4, "Sign", cxSign },
+        { "above the signpost's east end", 106.0f, 56.0f, 4, "Sign", cxSign },
+        { "east of the signpost", 112.0f, 68.0f, 6, "Sign", cxSign },
+    };
+    WorldDialogue* rBox = WorldDialogue::Fetch();
+    for (const Facing& rCase : tCases) {
+        SCOPED_TRACE(rCase.mWhere);
+        Leader()->SetPositionByPixel(rCase.mX, rCase.mY);
+        Leader()->SetFacing(rCase.mFacing);
+        Tick(2);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rBox->IsVisible()) << Where();
+        ASSERT_TRUE(ReadToTheEnd());
+        EXPECT_STREQ(rBox->GetDisplayName(), rCase.mSpeaker);
+        EXPECT_NE(BoxText().find(rCase.mWords), std::string::npos) << BoxText();
+        for (int i = 0; i < 10 && rBox->IsVisible(); i++) {
+            Tap(SDL_SCANCODE_Z);
+            Tick(20);
+        }
+        ASSERT_FALSE(rBox->IsVisible());
+    }
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
 } // namespace
