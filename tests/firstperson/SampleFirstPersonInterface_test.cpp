@@ -77,6 +77,12 @@ protected:
         mGLState.reset();
         ktest::SampleFirstPersonTest::TearDown();
     }
+    // Rests the pointer on the middle of a thing's click box.
+    void PointAt(const TwoDimensionReal& pHit)
+    {
+        mControls.SetMouseCoordsByCanvas(static_cast<int>((pHit.mLft + pHit.mRgt) * 0.5f),
+                                         static_cast<int>((pHit.mTop + pHit.mBot) * 0.5f), 0);
+    }
     Actor* Player() const { return static_cast<Actor*>(mEntities->GetLastPlayerEntity()); }
     // The log's lines, oldest first.
     static std::vector<std::string> LogLines()
@@ -830,7 +836,7 @@ TEST_F(SampleFirstPersonInterface, EachStoryPageSaysOnceInItsCardHowToGoOn)
     Actor::xAreControlsEnabled = true;
     Frames(rLevel, 3);
     const TwoDimensionReal& rHit = rLevel->GetSlotHitbox(SlotOf(rLevel, "Hermit"));
-    mControls.SetMouseCoordsByCanvas(static_cast<int>((rHit.mLft + rHit.mRgt) * 0.5f), static_cast<int>((rHit.mTop + rHit.mBot) * 0.5f), 0);
+    PointAt(rHit);
     PressAndTick(rLevel, -2, 1);
     mControls.PostUpdate();
     std::string tOffered;
@@ -897,7 +903,7 @@ TEST_F(SampleFirstPersonInterface, TheHermitIsTalkedToFromTheMenuOnHim)
     const int tSlot = SlotOf(rLevel, "Hermit");
     ASSERT_GE(tSlot, 0);
     const TwoDimensionReal& rHit = rLevel->GetSlotHitbox(tSlot);
-    mControls.SetMouseCoordsByCanvas(static_cast<int>((rHit.mLft + rHit.mRgt) * 0.5f), static_cast<int>((rHit.mTop + rHit.mBot) * 0.5f), 0);
+    PointAt(rHit);
     PressAndTick(rLevel, -2, 1);
     ASSERT_TRUE(rLevel->IsContextMenuVisible());
     std::string tOffered;
@@ -918,7 +924,7 @@ TEST_F(SampleFirstPersonInterface, TheHermitIsTalkedToFromTheMenuOnHim)
     // A second talk starts from his first page again.
     Actor::xAreControlsEnabled = true;
     Frames(rLevel, 3);
-    mControls.SetMouseCoordsByCanvas(static_cast<int>((rHit.mLft + rHit.mRgt) * 0.5f), static_cast<int>((rHit.mTop + rHit.mBot) * 0.5f), 0);
+    PointAt(rHit);
     PressAndTick(rLevel, -2, 1);
     ASSERT_TRUE(rLevel->IsContextMenuVisible());
     tOffered.clear();
@@ -960,7 +966,7 @@ TEST_F(SampleFirstPersonInterface, EscapeClosesTheContextMenuAndLeavesTheMouseLo
     const int tSlot = SlotOf(rLevel, "Hermit");
     ASSERT_GE(tSlot, 0);
     const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
-    mControls.SetMouseCoordsByCanvas(static_cast<int>((tHit.mLft + tHit.mRgt) * 0.5f), static_cast<int>((tHit.mTop + tHit.mBot) * 0.5f), 0);
+    PointAt(tHit);
     auto tFrame = [rLevel]() {
         ktest::WorldFrameScope tScope;
         rLevel->Render();
@@ -1049,8 +1055,7 @@ TEST_F(SampleFirstPersonInterface, TheHermitSpeaksOfTheSwordAsTheRaisedHallHolds
         const int tSlot = SlotOf(rLevel, pThing);
         if (tSlot < 0) return false;
         const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
-        mControls.SetMouseCoordsByCanvas(static_cast<int>((tHit.mLft + tHit.mRgt) * 0.5f),
-                                         static_cast<int>((tHit.mTop + tHit.mBot) * 0.5f), 0);
+        PointAt(tHit);
         PressAndTick(rLevel, -2, 1);
         std::string tOffered;
         ContextOption* rOption = rLevel->IsContextMenuVisible() ? OptionOf(rLevel, pOption, tOffered) : nullptr;
@@ -1521,8 +1526,7 @@ TEST_F(SampleFirstPersonInterface, TheEquipmentIconsStayInTheirRows)
     const int tSlot = SlotOf(rLevel, "Herb");
     ASSERT_GE(tSlot, 0) << "the herbs lie in the west hall";
     const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
-    mControls.SetMouseCoordsByCanvas(static_cast<int>((tHit.mLft + tHit.mRgt) * 0.5f),
-                                     static_cast<int>((tHit.mTop + tHit.mBot) * 0.5f), 0);
+    PointAt(tHit);
     PressAndTick(rLevel, -2, 1);
     std::string tOffered;
     ContextOption* rTake = rLevel->IsContextMenuVisible() ? OptionOf(rLevel, "Take", tOffered) : nullptr;
