@@ -85,7 +85,7 @@ TEST_F(SampleMap, LoadsAndDraws)
     ASSERT_EQ(tLevel.GetObjectData()->GetListSize(), 14) << "the exits, doors, actors and spots of the meadow, the way back up from the floors among them";
     const ObjectInfoPack* tSign = static_cast<ObjectInfoPack*>(tLevel.GetObjectData()->GetElementBySlot(1));
     EXPECT_STREQ(tSign->mType, "Examinable");
-    EXPECT_EQ(tSign->mX, 96.0f);
+    EXPECT_EQ(tSign->mX, 97.0f) << "the sign reads from its board and post, clear of the Sage beside it";
     ASSERT_EQ(tSign->mProperties->mCount, 1);
     EXPECT_STREQ(tSign->mProperties->mValues[0], "Welcome to the meadow.");
 
