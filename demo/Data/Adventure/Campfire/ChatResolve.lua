@@ -1,4 +1,6 @@
 -- The campfire's chat: who can be talked to, run each time the party sits at a fire.
+-- Only the members of the active party sit at the fire, in the order of their slots (as
+-- the skillbook screen lists them): a save with Zev alone has no one else to talk to.
 -- Each member names the script that plays its conversation and the portrait shown:
 -- the member as the field figure looks (hair, face and shirt), from the combat art.
 -- Zev shows the face of the form he wears: the Golem's moss and stone while he stands in
@@ -8,5 +10,14 @@ local sFaces = "Root/Images/Portraits/Chat/"
 local sZevFace = "Zev"
 local sZevForm = "Root/Variables/Forms/Zev/sForm"
 if (VM_Exists(sZevForm) and VM_GetVar(sZevForm, "S") == "Golem") then sZevFace = "ZevGolem" end
-AM_SetProperty("Chat Member", "Zev", sChat .. "Zev.lua", sFaces .. sZevFace)
-AM_SetProperty("Chat Member", "Radavidovi", sChat .. "Radavidovi.lua", sFaces .. "Radavidovi")
+local zFaces = { Zev = sZevFace, Radavidovi = "Radavidovi" }
+local saParty = {}
+for _, sName in ipairs({ "Zev", "Radavidovi" }) do
+    if (AC_GetProperty("Is Character In Party", sName)) then table.insert(saParty, sName) end
+end
+table.sort(saParty, function(sA, sB)
+    return AC_GetProperty("Character Party Slot", sA) < AC_GetProperty("Character Party Slot", sB)
+end)
+for _, sName in ipairs(saParty) do
+    AM_SetProperty("Chat Member", sName, sChat .. sName .. ".lua", sFaces .. zFaces[sName])
+end

@@ -1,9 +1,20 @@
 -- The forms menu's party script: the characters whose forms can be chosen, with
--- their portraits. No base form is set: each form's marks measure it against the form
--- worn now, so the form worn shows its stats with nothing against them.
+-- their portraits. Only the members of the active party are listed, in the order of
+-- their slots (as the skillbook screen lists them). No base form is set: each form's
+-- marks measure it against the form worn now, so the form worn shows its stats with
+-- nothing against them.
 -- Each card shows the face of the form worn now.
 local sZevForm = "Human"
 if (VM_Exists("Root/Variables/Forms/Zev/sForm")) then sZevForm = VM_GetVar("Root/Variables/Forms/Zev/sForm", "S") end
 if (sZevForm ~= "Golem") then sZevForm = "Human" end
-AM_SetFormProperty("Add Party Member", "Zev", "Root/Images/GUI/CardFaces/Zev_" .. sZevForm)
-AM_SetFormProperty("Add Party Member", "Radavidovi", "Root/Images/GUI/CardFaces/Radavidovi_Human")
+local zFaces = { Zev = "Zev_" .. sZevForm, Radavidovi = "Radavidovi_Human" }
+local saParty = {}
+for _, sName in ipairs({ "Zev", "Radavidovi" }) do
+    if (AC_GetProperty("Is Character In Party", sName)) then table.insert(saParty, sName) end
+end
+table.sort(saParty, function(sA, sB)
+    return AC_GetProperty("Character Party Slot", sA) < AC_GetProperty("Character Party Slot", sB)
+end)
+for _, sName in ipairs(saParty) do
+    AM_SetFormProperty("Add Party Member", sName, "Root/Images/GUI/CardFaces/" .. zFaces[sName])
+end
