@@ -385,4 +385,102 @@ TEST_F(SampleSystemMenuMainMenu, EachArrowPressMovesTheSystemMenuByOneRow)
     }
 }
 
+// Escape closes the menu on top of a mode as its Close or Back button does, and does
+// nothing else on that tick: the screen is the one shown before the menu opened, no
+// other menu opens and the log writes nothing. The room graph's self menu is a card on
+// the stack; the halls draw theirs in the character card, which never closes.
+TEST_F(SampleSystemMenuMainMenu, EscapeClosesTheSelfMenuAndTheSystemMenu)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    ASSERT_NE(BootToMainMenu(), nullptr);
+
+    // Pixels of the whole screen that differ between two drawings by more than a little.
+    auto tDiffering = [this](ktest::PieceReader& pBefore) {
+        ktest::PieceReader tAfter([this]() { mMaps->Render(); });
+        int tCount = 0;
+        for (int y = 0; y < 768; y++)
+            for (int x = 0; x < 1366; x++) {
+                const ktest::RGB a = pBefore.At(x, y), b = tAfter.At(x, y);
+                if (abs(a.r - b.r) + abs(a.g - b.g) + abs(a.b - b.b) > 12) tCount++;
+            }
+        return tCount;
+    };
+    // The self menu's row: the first under "Inventory", 85 above the pane's foot with
+    // nothing carried, then one and a half lines down.
+    auto tSelfRow = []() {
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        return TwoDimensionReal{ 1000.0f, 600.0f - 85.0f + 15.0f + 2.0f * rLevel->GetLineHeight(), 1001.0f,
+                                 600.0f - 85.0f + 15.0f + 2.0f * rLevel->GetLineHeight() + 1.0f };
+    };
+    struct Case
+    {
+        const char* mMode;
+        bool (*mIsMode)();
+        TwoDimensionReal (*mButton)();
+        TwoDimensionReal (*mSystem)();
+        const char* mFirstButton;
+    };
+    const Case cxCases[] = {
+        { "Room Graph", IsRoomGraph, RoomGraphSystem, RoomGraphSystem, "Back" },
+        { "Room Graph", IsRoomGraph, tSelfRow, RoomGraphSystem, "Examine Self" },
+        { "First Person", IsHalls, HallsSystem, HallsSystem, "Back" },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(std::string(rCase.mMode) + ", " + rCase.mFirstButton);
+        FlexMenu* rMain = mMaps->GetMenuStackHead();
+        ASSERT_NE(rMain, nullptr);
+        ChooseButton(rMain, rCase.mMode);
+        Tick(3);
+        ASSERT_TRUE(rCase.mIsMode()) << "the button started its mode";
+        for (int i = 0; i < 6; i++) {
+            Key(true, SDL_SCANCODE_SPACE);
+            Tick();
+            Key(false, SDL_SCANCODE_SPACE);
+            Tick();
+        }
+        Tick(60);
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        const int tLines = rLevel->GetConsoleLineCount();
+        const unsigned int tTurn = mEntities->GetTurnCount();
+        ktest::PieceReader tBefore([this]() { mMaps->Render(); });
+        for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece)
+            for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tBefore.At(x, y);
+
+        const TwoDimensionReal tButton = rCase.mButton();
+        ClickAt((tButton.mLft + tButton.mRgt) / 2.0f, (tButton.mTop + tButton.mBot) / 2.0f);
+        ASSERT_EQ(mMaps->GetMenuStackSize(), 1) << "the menu opened";
+        ASSERT_NE(mMaps->GetMenuStackHead()->GetButtonI(0), nullptr);
+        EXPECT_STREQ(mMaps->GetMenuStackHead()->GetButtonI(0)->GetName(), rCase.mFirstButton);
+        Tick(30);
+
+        Key(true, SDL_SCANCODE_ESCAPE);
+        Tick();
+        Key(false, SDL_SCANCODE_ESCAPE);
+        EXPECT_EQ(mMaps->GetMenuStackSize(), 0) << "Escape closed the menu";
+        Tick(5);
+        EXPECT_EQ(mMaps->GetMenuStackSize(), 0) << "no menu opened after";
+        EXPECT_TRUE(rCase.mIsMode()) << "the mode stays";
+        EXPECT_EQ(mEntities->GetTurnCount(), tTurn) << "a turn passed";
+        ASSERT_EQ(rLevel->GetConsoleLineCount(), tLines)
+            << "the log wrote: " << rLevel->GetConsoleLine(rLevel->GetConsoleLineCount() - 1);
+        EXPECT_EQ(tDiffering(tBefore), 0) << "the screen is the one before the menu";
+
+        // Back to the main menu through the system menu, for the next case.
+        const TwoDimensionReal tSystem = rCase.mSystem();
+        ClickAt((tSystem.mLft + tSystem.mRgt) / 2.0f, (tSystem.mTop + tSystem.mBot) / 2.0f);
+        FlexMenu* rSystem = mMaps->GetMenuStackHead();
+        ASSERT_NE(rSystem, nullptr);
+        Tick(30);
+        ChooseButton(rSystem, "Main Menu");
+        Tick(2);
+        ASSERT_EQ(mMaps->GetActiveLevel(), nullptr);
+        SettledMainMenu();
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror:"), std::string::npos) << tPrinted;
+}
+
 } // namespace

@@ -66,7 +66,7 @@ bool VisualLevel::HandleUIUpdate()
     // The menus get this tick's keys here and not again from the map manager, so that
     // a press moves a menu's mark by one row; a gallery over the level keeps its own.
     if (rMaps && !rMaps->IsGalleryShown()) MapManager::xHasUpdatedMenus = true;
-    if (rMaps && rMaps->UpdateMenuStack(mCloseTopMenu)) {
+    if (CloseTopMenuOnEscape(rMaps) || (rMaps && rMaps->UpdateMenuStack(mCloseTopMenu))) {
         mCloseTopMenu = false;
         return true;
     }

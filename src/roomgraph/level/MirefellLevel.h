@@ -15,6 +15,7 @@ class BirchLinkedList;
 class ContextMenu;
 class CorrupterMenu;
 class InventoryItem;
+class MapManager;
 class MirefellRoom;
 class WorldContainer;
 struct ActorIconPack;
@@ -267,6 +268,10 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 protected:
+    // Escape closes the menu on top of the map manager's stack as its Close or Back
+    // button does; true when it did, and the tick then does nothing else.
+    bool CloseTopMenuOnEscape(MapManager* pMaps);
+
     // Layout and colours.
     KestrelColor mTextColor;
     KestrelColor mHighlightColor;

@@ -40,6 +40,19 @@ void ReleaseExaminedPortrait(MirefellLevel* pLevel)
 
 } // namespace
 
+bool MirefellLevel::CloseTopMenuOnEscape(MapManager* pMaps)
+{
+    if (!pMaps || pMaps->IsGalleryShown() || !pMaps->MenuStackHasContents()) return false;
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls || !rControls->IsFirstPress("Escape")) return false;
+    // A save browser or the key screen shown in the menu keeps Escape for itself.
+    FlexMenu* rTop = pMaps->GetMenuStackHead();
+    if (!rTop || rTop->IsLoadingMode() || rTop->IsRebindingMode()) return false;
+    pMaps->PopMenuStack();
+    mCloseTopMenu = false;
+    return true;
+}
+
 void MirefellLevel::Update()
 {
     // Held below the top so that a level left running for years cannot overflow it.
@@ -68,7 +81,7 @@ void MirefellLevel::Update()
     // The menus get this tick's keys here and not again from the map manager, so that
     // a press moves a menu's mark by one row; a gallery over the level keeps its own.
     if (rMaps && !rMaps->IsGalleryShown()) MapManager::xHasUpdatedMenus = true;
-    if (rMaps && rMaps->UpdateMenuStack(mCloseTopMenu)) {
+    if (CloseTopMenuOnEscape(rMaps) || (rMaps && rMaps->UpdateMenuStack(mCloseTopMenu))) {
         mMenuTookInput = true;
         mCloseTopMenu = false;
         return;
