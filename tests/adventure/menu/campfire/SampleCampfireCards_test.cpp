@@ -1,8 +1,8 @@
 // The sample campfire's screens as a player reads them on a new game played through the
 // real tick: the skillbook panel keeps clear of its title plate, each form card's face
 // stands inside its ring and its name keeps clear of the face, each relive scene's title
-// keeps clear of its picture, also
-// while the cards grow and shrink; a costume chosen there shows on Zev's figure on the field.
+// keeps clear of its picture, also while the cards grow and shrink; a costume chosen there
+// shows on Zev's figure on the field.
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
