@@ -580,6 +580,7 @@ public:
     const std::vector<IconCell>& GetFormMemberGrid() const { return mFormMemberGrid; }
     const std::vector<IconCell>& GetFormGrid() const { return mFormGrid; }
     const std::vector<std::pair<std::string, std::string>>& GetFormScripts() const { return mFormScripts; }
+    std::vector<BirchBitmap*>& GetFormPictures() { return mFormPictures; }
     const std::vector<TFComparisonPack>& GetFormComparisonPacks() const { return mFormComparisonPacks; }
     const std::vector<CombatFormFigures>& GetFormFigures() const { return mFormFigures; }
     const TFComparisonPack& GetBaseComparisonPack() const { return mBaseComparisonPack; }
@@ -860,6 +861,8 @@ private:
     std::vector<std::pair<std::string, std::string>> mFormScripts;
     std::vector<std::string> mFormComparisonTexts;
     std::vector<BirchBitmap*> mFormPictures;
+    // The row of its own pixels each form's picture is drawn at in its card.
+    std::vector<float> mFormPictureYs;
     std::vector<TFComparisonPack> mFormComparisonPacks;
     std::vector<CombatFormFigures> mFormFigures;
     TFComparisonPack mBaseComparisonPack = {};

@@ -14,6 +14,7 @@
 #include "present/input/ControlManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/images/BitmapShownBox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,21 @@ constexpr int cxImgComparison = 6, cxImgHeader = 5;
 // Characters stand in one row from the centre outward; forms on a 7 x 3 grid.
 constexpr int cxMemberGridWidth = 7, cxMemberGridHeight = 1;
 constexpr int cxFormGridWidth = 7, cxFormGridHeight = 3;
+
+// A form's picture is placed in its card by what it shows, not by its canvas (a face's
+// canvas may reach over the card's ring): its highest shown row stands this many frame
+// pixels under the ring, which is two of them wide. A picture whose shown pixels cannot
+// be found keeps the cards' usual place, 3 up.
+constexpr float cxFrameEdge = 2.0f;
+constexpr float cxPictureGap = 0.75f;
+constexpr float cxUsualPictureY = -3.0f;
+
+float FormPictureY(const BirchBitmap* pPicture)
+{
+    const bitmapshown::ShownBox tShown = bitmapshown::ShownBoxOf(pPicture);
+    if (tShown.IsEmpty()) return cxUsualPictureY;
+    return cxFrameEdge + cxPictureGap - static_cast<float>(tShown.mTop);
+}
 
 void Run(const char* pPath, const char* pArgument)
 {
@@ -98,6 +114,7 @@ void AdventureMenu::RegisterForm(const char* pFormName, const char* pScriptPath,
     mFormScripts.emplace_back(pFormName, pScriptPath);
     mFormComparisonTexts.emplace_back(pComparison);
     mFormPictures.push_back(FindImage(pPicturePath));
+    mFormPictureYs.push_back(FormPictureY(mFormPictures.back()));
     mFormFigures.emplace_back();
 }
 
@@ -133,6 +150,7 @@ void AdventureMenu::ActivateFormsMenu()
     mFormScripts.clear();
     mFormComparisonTexts.clear();
     mFormPictures.clear();
+    mFormPictureYs.clear();
     mFormComparisonPacks.clear();
     mFormFigures.clear();
     Run(xFormPartyResolveScript, nullptr);
@@ -155,6 +173,7 @@ void AdventureMenu::ActivateFormsSubMenu(int pSlot)
     mFormScripts.clear();
     mFormComparisonTexts.clear();
     mFormPictures.clear();
+    mFormPictureYs.clear();
     mFormComparisonPacks.clear();
     mFormFigures.clear();
     // The name is copied: the script may register the party again.
@@ -280,11 +299,12 @@ void AdventureMenu::RenderFormsSubMenu()
     if (mRes.rCampfire[cxImgHeader]) mRes.rCampfire[cxImgHeader]->Draw(427.0f, 45.0f);
     if (mRes.rFontCampfireHeader) mRes.rFontCampfireHeader->DrawText(683.0f, 57.0f, 8, 1.0f, "Select a Form");
     for (size_t i = 0; i < mFormGrid.size() && i < mFormPictures.size(); i++) {
-        RenderIconCell(mFormGrid[i], mFormPictures[i], -3.0f, tOut, tAlpha);
+        RenderIconCell(mFormGrid[i], mFormPictures[i], mFormPictureYs[i], tOut, tAlpha);
     }
     for (size_t i = 0; i < mFormGrid.size() && i < mFormScripts.size(); i++) {
-        const BirchBitmap* rPicture = i < mFormPictures.size() ? mFormPictures[i] : nullptr;
-        RenderIconName(mFormGrid[i], mFormScripts[i].first.c_str(), rPicture, -3.0f, tOut, tAlpha, 0.495f);
+        const bool tHasPicture = i < mFormPictures.size();
+        RenderIconName(mFormGrid[i], mFormScripts[i].first.c_str(), tHasPicture ? mFormPictures[i] : nullptr,
+                       tHasPicture ? mFormPictureYs[i] : cxUsualPictureY, tOut, tAlpha, 0.495f);
     }
 
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);

@@ -1,7 +1,8 @@
 // The sample campfire's screens as a player reads them on a new game played through the
-// real tick: the skillbook panel keeps clear of its title plate, each form card's name
-// keeps clear of the face on the card and each relive scene's title of its picture, also
-// while the cards grow and shrink; a costume chosen there shows on Zev's figure on the field.
+// real tick: the skillbook panel keeps clear of its title plate, each form card's face
+// stands inside its ring and its name keeps clear of the face, each relive scene's title
+// keeps clear of its picture, also while the cards grow and shrink; a costume chosen there
+// shows on Zev's figure on the field.
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
@@ -736,6 +737,90 @@ TEST_P(SampleCampfireLookCards, EveryLookCardsFaceAndNameKeepClearOfItsRing)
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, SampleCampfireLookCards, ::testing::ValuesIn(cxLookShapes),
                          [](const ::testing::TestParamInfo<LookShape>& pInfo) { return pInfo.param.mForm ? "Golem" : "Own"; });
+
+// "Transform", Zev chosen: his form cards, each first at rest (the cursor on the human
+// form) and then grown (the cursor on the Golem), or the other way round. On every form's
+// card its face stands inside the ring by what it shows, at least a screen pixel clear of
+// it on every side, and its name stays whole: inside the ring by two, under the face.
+struct FormCard
+{
+    size_t mSlot;
+    const char* mName;
+};
+const FormCard cxFormCards[] = { { 0, "Human (worn)" }, { 1, "Golem" } };
+class SampleCampfireFormCards : public SampleCampfireCards, public ::testing::WithParamInterface<FormCard>
+{
+};
+
+TEST_P(SampleCampfireFormCards, EachFormCardsFaceAndNameKeepClearOfItsRing)
+{
+    const FormCard& rForm = GetParam();
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_NE(NameFont(rMenu), nullptr);
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsFormsActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_EQ(rMenu->GetFormsFormFade(), 10);
+    ASSERT_EQ(rMenu->GetFormGrid().size(), 2u);
+    ASSERT_EQ(rMenu->GetFormScripts()[rForm.mSlot].first, rForm.mName);
+    for (int tStep = 0; tStep < 2; tStep++) {
+        if (tStep > 0) {
+            Tap(SDL_SCANCODE_UP);
+            Tick(20);
+        }
+        const int tChosen = rMenu->GetFormsFormCursor();
+        ASSERT_EQ(tChosen, tStep);
+        SCOPED_TRACE(std::string(rForm.mName) + (static_cast<size_t>(tChosen) == rForm.mSlot ? ", chosen" : ", not chosen"));
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = WithoutNames(rMenu);
+        // ... and without the forms' pictures either: the cards' frames alone.
+        const CanvasReadback tBare = [&] {
+            std::vector<std::unique_ptr<ktest::ValueGuard<BirchBitmap*>>> tNoFaces;
+            for (BirchBitmap*& rPicture : rMenu->GetFormPictures()) {
+                tNoFaces.emplace_back(new ktest::ValueGuard<BirchBitmap*>(rPicture, nullptr));
+            }
+            return WithoutNames(rMenu);
+        }();
+        const GridPackage& rCell = rMenu->GetFormGrid()[rForm.mSlot].mGrid;
+        // The card as drawn: its ground runs out from its middle to the ring's outer edge.
+        const float tX = rCell.mXPos, tY = rCell.mYPos;
+        float tHalf = 0.0f;
+        while (tHalf < 120.0f) {
+            const Colour g = Pixel(tBare, tX - tHalf - 1.0f, tY);
+            if (g[0] + g[1] + g[2] < 30) break;
+            tHalf += 1.0f;
+        }
+        ASSERT_GT(tHalf, 20.0f) << "no card";
+        // Inside the ring (two of the frame's thirty pixels wide).
+        const float tRing = 2.0f * (2.0f * tHalf) / 30.0f;
+        const ktest::CanvasRect tCard{ tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf };
+        const auto Inside = [&](float pClear) {
+            return ktest::CanvasRect{ tCard.mLeft + tRing + pClear, tCard.mTop + tRing + pClear,
+                                      tCard.mRight - tRing - pClear, tCard.mBottom - tRing - pClear };
+        };
+        const ktest::CanvasRect tFace = NamesInkIn(tNameless, tBare, tCard);
+        const ktest::CanvasRect tName = NamesInkIn(tShown, tNameless, tCard);
+        ASSERT_FALSE(tFace.IsEmpty()) << "the card shows no face";
+        ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
+        const auto Show = [](const ktest::CanvasRect& r) {
+            return "(" + std::to_string(r.mLeft) + ", " + std::to_string(r.mTop) + ") - (" + std::to_string(r.mRight) + ", " +
+                   std::to_string(r.mBottom) + ")";
+        };
+        EXPECT_TRUE(Inside(1.0f).Holds(tFace))
+            << "the face " << Show(tFace) << " reaches the ring, whose inside less a pixel is " << Show(Inside(1.0f));
+        EXPECT_TRUE(Inside(2.0f).Holds(tName))
+            << "the name " << Show(tName) << " reaches the ring, whose inside less two pixels is " << Show(Inside(2.0f));
+        EXPECT_LE(tFace.mBottom, tName.mTop) << "the name runs up into the face";
+    }
+    ExpectNoTrouble(tPlay);
+}
+INSTANTIATE_TEST_SUITE_P(Forms, SampleCampfireFormCards, ::testing::ValuesIn(cxFormCards),
+                         [](const ::testing::TestParamInfo<FormCard>& pInfo) { return pInfo.param.mSlot == 0 ? "Human" : "Golem"; });
 
 // "Costumes", Zev's card, down to "Travelling Coat": back on the field, every facing of Zev's
 // walking figure shows the coat's brown where his blue tunic was.
