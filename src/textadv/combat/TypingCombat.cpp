@@ -534,7 +534,8 @@ void TypingCombat::ApplyImpact()
         }
         const int tAttack = ClampToInt(tEnemyAttack);
         const int tTaken = ComputeDefendTaken(tAttack, tSum);
-        mPlayerHP = ClampToInt(static_cast<int64_t>(mPlayerHP) - tTaken);
+        // A blow past the last hit point leaves 0: health never reads below zero.
+        mPlayerHP = std::max(0, ClampToInt(static_cast<int64_t>(mPlayerHP) - tTaken));
         mLastDamage = tTaken;
         mPlayerHurtTimer = CombatEnemyPack::cxHurtTicks;
         nBonus = InitializeString("Defense Bonus: %i%%", ClampToInt(static_cast<int64_t>(tSum) * 5));

@@ -62,6 +62,22 @@ void DrawCentred(BirchBitmap* pImage, float pScale, float pAlpha)
 
 // ---- Portrait ----
 
+// While a fight runs the pane follows its hit points; the level takes them back only
+// when the fight's script asks, after it ends.
+int TextLevel::GetShownPlayerHP() const
+{
+    if (mCombatState == 1 && mTypingCombat) return mTypingCombat->GetPlayerHP();
+    if (mCombatState == 2 && mWordCombat) return mWordCombat->GetPlayerHP();
+    return mPlayerHP;
+}
+
+int TextLevel::GetShownPlayerHPMax() const
+{
+    if (mCombatState == 1 && mTypingCombat) return mTypingCombat->GetPlayerHPMax();
+    if (mCombatState == 2 && mWordCombat) return mWordCombat->GetPlayerHPMax();
+    return mPlayerHPMax;
+}
+
 void TextLevel::RenderPortraitWindow()
 {
     textdraw::BeginStencilMask(mSkin.rMaskCharacter, cxPortraitStencil);
@@ -80,17 +96,8 @@ void TextLevel::RenderPortraitWindow()
         float tRow = 0.0f;
         const KestrelColor& rTextColor = mIsDarkMode ? KestrelColor::cxWhite : KestrelColor::cxBlack;
         rTextColor.SetAsMixer();
-        // While a fight runs the pane follows its hit points; the level takes them back
-        // only when the fight's script asks, after it ends.
-        int tShownHP = mPlayerHP;
-        int tShownHPMax = mPlayerHPMax;
-        if (mCombatState == 1 && mTypingCombat) {
-            tShownHP = mTypingCombat->GetPlayerHP();
-            tShownHPMax = mTypingCombat->GetPlayerHPMax();
-        } else if (mCombatState == 2 && mWordCombat) {
-            tShownHP = mWordCombat->GetPlayerHP();
-            tShownHPMax = mWordCombat->GetPlayerHPMax();
-        }
+        const int tShownHP = GetShownPlayerHP();
+        const int tShownHPMax = GetShownPlayerHPMax();
         if (!mHideStats && mCombatType == 1) {
             rFont->DrawTextArgs(989.0f, 3.0f + tRow, 0, 1.0f, "HP: %i / %i", tShownHP, tShownHPMax);
             tRow += tLine;

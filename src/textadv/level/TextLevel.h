@@ -216,6 +216,9 @@ public:
     bool IsHideStats() const { return mHideStats; }
     int GetPlayerHP() const { return mPlayerHP; }
     int GetPlayerHPMax() const { return mPlayerHPMax; }
+    // The hit points the portrait pane shows: the running fight's, else the level's own.
+    int GetShownPlayerHP() const;
+    int GetShownPlayerHPMax() const;
     int GetPlayerAttack() const { return mPlayerAttack; }
     int GetPlayerDefense() const { return mPlayerDefense; }
     int GetPotions() const { return mPlayerPotions; }

@@ -323,6 +323,64 @@ TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
     ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 20, 20, 5, 3, " + cxPortrait + ")"));
 }
 
+// A lost duel whose last blow strikes past the one hit point left: the portrait pane's
+// hit points read 0 from that blow to the line that tells of the defeat, never a count
+// below zero, and the pane's "HP" line is drawn as a 0 would be.
+TEST_F(SampleTypingDuel, ThePortraitPaneStopsAtZeroWhenTheDuelIsLost)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 1, 20, 5, 3, 'Root/Images/TxtAdv/Portraits/Wanderer')"));
+    Type("fight");
+    BeginFight();
+    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    const auto tHPLine = [&]() {
+        tFrame.Redraw();
+        std::vector<int> tLine;
+        for (int y = 0; y < 26; y++) {
+            for (int x = 985; x < 1110; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tLine.push_back(tAt.r + tAt.g + tAt.b);
+            }
+        }
+        return tLine;
+    };
+    const std::string cxBeaten = "You are beaten, and wake later in the long grass, rested.";
+    bool tStruck = false;
+    bool tDrawn = false;
+    for (int i = 0; i < 6000 && NewestLine() != cxBeaten; i++) {
+        // One word of every ring, as the player types it.
+        if (rLevel->IsCombatActive() && rCombat->GetCombatState() == TypingCombat::cxStateRunning &&
+            rCombat->GetPreTurnTimer() >= 90 && !rCombat->IsResultsRunning() && rCombat->GetCompleted()->GetListSize() == 0 &&
+            rCombat->GetSelectedWord() == -1 && rCombat->GetTurnTimer() == 0) {
+            Ticks(TypingCombat::cxRingOpenTicks + 1);
+            TypeOnTheRing(rCombat->GetChoices()->GetNameOfElementBySlot(0));
+        }
+        Tick();
+        EXPECT_GE(rLevel->GetShownPlayerHP(), 0) << "at tick " << i;
+        if (!rLevel->IsCombatActive()) continue;
+        tStruck = tStruck || rCombat->GetPlayerHP() < 1;
+        if (tStruck) {
+            EXPECT_EQ(rLevel->GetShownPlayerHP(), 0) << "at tick " << i;
+        }
+        if (tStruck && !tDrawn && rCombat->GetCombatState() == TypingCombat::cxStateDefeat) {
+            tDrawn = true;
+            const std::vector<int> tShown = tHPLine();
+            rCombat->SetPlayerStats(0, 20, 5, 3, 7, nullptr);
+            EXPECT_EQ(tShown, tHPLine()) << "the pane does not read \"HP: 0 / 20\" at the defeat";
+        }
+    }
+    EXPECT_TRUE(tStruck);
+    EXPECT_TRUE(tDrawn);
+    EXPECT_EQ(NewestLine(), cxBeaten);
+    EXPECT_GE(rCombat->GetLastDamage(), 2) << "the last blow did not strike past the hit point left";
+}
+
 // What the player has typed stays on the ring: after two letters of a word, those
 // letters are still drawn in their place, in green, beside the rest of the word.
 TEST_F(SampleTypingDuel, TheLettersTypedStayInTheirWord)
