@@ -426,8 +426,8 @@ bool AddOptionsImages(BirchLumpManager& pManager)
 }
 
 // The save screen's button to a new file, over a veil that darkens the field behind
-// the whole screen (the button is drawn before the blocks and the key help). The title
-// plate, drawn before it at (427, 19), is left clear.
+// the whole screen (the button is drawn before the title plate, the blocks and the key
+// help, so the veil runs whole and everything else stands over it).
 const char* const cxSaveNewFile = "Root/Images/AdventureUI/SaveMenu/NewFileButton";
 
 // The page arrows at the grid's two sides: triangles pointing out of the screen, so that
@@ -465,7 +465,6 @@ bool AddSaveImages(BirchLumpManager& pManager)
         return false;
     Canvas tVeil(1366, 768);
     tVeil.Fill(0, 0, 1366, 768, 0, 0, 0, 170);
-    tVeil.Fill(427, 19, 512, 42, 0, 0, 0, 0);
     const uint8_t cxButton[4] = { 40, 60, 110, 255 };
     const uint8_t cxButtonEdge[4] = { 200, 200, 230, 255 };
     // "Create New Savefile" is centred on x 683 from y 105.

@@ -906,6 +906,41 @@ TEST_F(SamplePauseMenuScreens, TheNotePanelLeavesTheSaveTitlePlateWhole)
     ExpectNoTrouble(tPlay);
 }
 
+// "Select a Save" over the darkened field: down columns of the title plate left and right
+// of its words, from the plate's lower edge up, its fill runs unbroken to its top edge,
+// one frame the plate's own height, with no darker band across its upper rows.
+TEST_F(SamplePauseMenuScreens, TheSaveTitlePlateStandsWholeOverTheVeil)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_DOWN, 2, 12));
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    BirchBitmap* rPlate = DataLibrary::Fetch()->GetBitmap("Root/Images/AdventureUI/CampfireMenu/Header");
+    ASSERT_NE(rPlate, nullptr);
+    const CanvasReadback tFiles = DrawField();
+    const auto IsBright = [](const Colour& p) { return p[0] + p[1] + p[2] >= 450; };
+    for (const int tX : { 432, 500, 570, 800, 870, 934 }) {
+        SCOPED_TRACE("x " + std::to_string(tX));
+        int tBottom = -1;
+        for (int y = 0; y < 80; y++) {
+            if (IsBright(Pixel(tFiles, static_cast<float>(tX), static_cast<float>(y)))) tBottom = y;
+        }
+        ASSERT_GT(tBottom, 2) << "no title plate";
+        const Colour tFill = Pixel(tFiles, static_cast<float>(tX), static_cast<float>(tBottom - 1));
+        int tTop = tBottom - 1;
+        while (tTop > 0 && Near(Pixel(tFiles, static_cast<float>(tX), static_cast<float>(tTop)), tFill, 12)) tTop--;
+        const Colour tEdge = Pixel(tFiles, static_cast<float>(tX), static_cast<float>(tTop));
+        EXPECT_TRUE(IsBright(tEdge)) << "the plate's fill (" << tFill[0] << ", " << tFill[1] << ", " << tFill[2]
+                                     << ") gives way at y " << tTop << " to (" << tEdge[0] << ", " << tEdge[1] << ", "
+                                     << tEdge[2] << "), not its top edge";
+        // The top edge's own rows, up to where the plate starts.
+        while (tTop > 0 && IsBright(Pixel(tFiles, static_cast<float>(tX), static_cast<float>(tTop - 1)))) tTop--;
+        EXPECT_EQ(tBottom - tTop + 1, rPlate->GetHeight()) << "the plate runs from y " << tTop << " to y " << tBottom;
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // The main screen's catalyst tally, "Collected: 0 / 0" on a new game: the slash stands
 // as far from the number after it as from the number before it, one word gap each.
 TEST_F(SamplePauseMenuScreens, TheCatalystTallyKeepsOneGapEachSideOfItsSlash)

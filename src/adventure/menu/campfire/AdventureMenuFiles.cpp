@@ -493,14 +493,17 @@ void AdventureMenu::RenderFileSelection()
     BirchFont* rHeaderFont = mRes.rFontCampfireHeader;
     BirchFont* rMainFont = mRes.rFontFileMain;
 
+    // The new-file button comes with the veil that darkens the whole field behind the
+    // screen, so it goes down first: the title plate over it stays whole wherever it stands.
+    const float tButton = mFileGridCursor == -1 ? 1.0f : 0.5f;
+    KestrelColor::SetMixer(tButton, tButton, tButton, tAlpha);
+    if (rImg[cxImgNewFile]) rImg[cxImgNewFile]->Draw(0.0f, 0.0f);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     // The title plate stands high enough that the note entry's panel, opened over the
     // browser, starts under its lower edge.
     if (mRes.rCampfire[cxImgCampfireHeader]) mRes.rCampfire[cxImgCampfireHeader]->Draw(427.0f, cxFileTitleTop);
     if (rHeaderFont) rHeaderFont->DrawText(683.0f, cxFileTitleTop + 12.0f, 8, 1.0f, "Select a Save");
-    const float tButton = mFileGridCursor == -1 ? 1.0f : 0.5f;
     KestrelColor::SetMixer(tButton, tButton, tButton, tAlpha);
-    if (rImg[cxImgNewFile]) rImg[cxImgNewFile]->Draw(0.0f, 0.0f);
     if (rHeaderFont) {
         rHeaderFont->DrawText(683.0f, 105.0f, 8, 1.0f,
                               mFileEmptyCount < 1 ? "No Empty Save Slots Available" : "Create New Savefile");
