@@ -263,10 +263,16 @@ const Glyph cxGlyphs[] = {
 constexpr int cxGlyphScale = 3;
 
 // Three columns cannot tell M and W from H or from each other: on the keyboard, whose
-// keys are wide enough, those letters stand five columns wide (bits 16 to 1).
+// keys are wide enough, those letters stand five columns wide (bits 16 to 1). So do the
+// digits, in a face of their own beside the narrow letters: a slashed 0 against O, a
+// 2 with a round top against Z, a 5 with a full bar against S, an 8 against B.
 const Glyph cxWideGlyphs[] = {
     { 'M', { 17, 27, 21, 17, 17 } },
     { 'W', { 17, 17, 21, 21, 10 } },
+    { '0', { 14, 19, 21, 25, 14 } }, { '1', { 4, 12, 4, 4, 14 } },   { '2', { 14, 17, 2, 4, 31 } },
+    { '3', { 30, 1, 6, 1, 30 } },    { '4', { 2, 6, 10, 31, 2 } },    { '5', { 31, 16, 30, 1, 30 } },
+    { '6', { 14, 16, 30, 17, 14 } }, { '7', { 31, 1, 2, 4, 4 } },     { '8', { 14, 17, 14, 17, 14 } },
+    { '9', { 14, 17, 15, 1, 14 } },
 };
 constexpr int cxWideColumns = 5;
 
@@ -319,7 +325,7 @@ struct Canvas
     {
         Label(pX, pY, pW, pH, pText, pInk, pScale, pScale);
     }
-    // A key's label: a lone letter the narrow face confuses takes its wide form.
+    // A key's label: a lone letter the narrow face confuses, or a digit, takes its wide form.
     void KeyLabel(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4])
     {
         const Glyph* rWide = (pText && pText[0] && !pText[1]) ? FindWideGlyph(pText[0]) : nullptr;
