@@ -153,7 +153,7 @@ void VeilwoodLevel::SaveAtLoadedCheckpoint()
 {
     if (xIsRunningToCheckpoint || !xActiveGamePath) return;
     VeilwoodLevel* rLevel = Fetch();
-    if (!strcmp(rLevel->GetCheckpointScript(), "No Script")) return;
+    if (!rLevel || !strcmp(rLevel->GetCheckpointScript(), "No Script")) return;
     if (SaveManager* rSaves = SaveManager::Fetch()) rSaves->SaveVeilwoodFile(xActiveGamePath);
 }
 

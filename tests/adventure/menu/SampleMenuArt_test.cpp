@@ -21,7 +21,21 @@
 
 namespace {
 
-using SampleMenuArt = ktest::SampleDataTest;
+class SampleMenuArt : public ktest::SampleDataTest
+{
+protected:
+    // The note keyboard as the sample starts it, its start-up lines kept off the output.
+    std::unique_ptr<StringEntry> StartTheKeyboard()
+    {
+        AdventureMenu::ResetStatics();
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        std::unique_ptr<StringEntry> tEntry(new StringEntry());
+        tCapture.Stop();
+        return tEntry;
+    }
+};
 
 TEST_F(SampleMenuArt, StartUpGivesTheMenuAllItsArt)
 {
@@ -110,12 +124,7 @@ int InkDiffer(const std::vector<bool>& pA, const std::vector<bool>& pB)
 // many pixels.
 TEST_F(SampleMenuArt, TheKeyboardTellsWMAndHApart)
 {
-    AdventureMenu::ResetStatics();
-    ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    const std::unique_ptr<StringEntry> tEntry(new StringEntry());
-    tCapture.Stop();
+    const std::unique_ptr<StringEntry> tEntry = StartTheKeyboard();
     ASSERT_TRUE(tEntry->IsReady());
     const char* const cxLetters[] = { "w", "m", "h" };
     std::vector<std::vector<bool>> tInk;
@@ -138,12 +147,7 @@ TEST_F(SampleMenuArt, TheKeyboardTellsWMAndHApart)
 // least half the pixels either of them inks.
 TEST_F(SampleMenuArt, TheKeyboardTellsDigitsFromLookalikeLetters)
 {
-    AdventureMenu::ResetStatics();
-    ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    const std::unique_ptr<StringEntry> tEntry(new StringEntry());
-    tCapture.Stop();
+    const std::unique_ptr<StringEntry> tEntry = StartTheKeyboard();
     ASSERT_TRUE(tEntry->IsReady());
     const struct
     {
