@@ -11,13 +11,7 @@ local sZevFace = "Zev"
 local sZevForm = "Root/Variables/Forms/Zev/sForm"
 if (VM_Exists(sZevForm) and VM_GetVar(sZevForm, "S") == "Golem") then sZevFace = "ZevGolem" end
 local zFaces = { Zev = sZevFace, Radavidovi = "Radavidovi" }
-local saParty = {}
-for _, sName in ipairs({ "Zev", "Radavidovi" }) do
-    if (AC_GetProperty("Is Character In Party", sName)) then table.insert(saParty, sName) end
-end
-table.sort(saParty, function(sA, sB)
-    return AC_GetProperty("Character Party Slot", sA) < AC_GetProperty("Character Party Slot", sB)
-end)
-for _, sName in ipairs(saParty) do
+LM_ExecuteScript("Data/Adventure/Campfire/PartyAtFire.lua")
+for _, sName in ipairs(gsaCampfireParty) do
     AM_SetProperty("Chat Member", sName, sChat .. sName .. ".lua", sFaces .. zFaces[sName])
 end

@@ -8,13 +8,7 @@ local sZevForm = "Human"
 if (VM_Exists("Root/Variables/Forms/Zev/sForm")) then sZevForm = VM_GetVar("Root/Variables/Forms/Zev/sForm", "S") end
 if (sZevForm ~= "Golem") then sZevForm = "Human" end
 local zFaces = { Zev = "Zev_" .. sZevForm, Radavidovi = "Radavidovi_Human" }
-local saParty = {}
-for _, sName in ipairs({ "Zev", "Radavidovi" }) do
-    if (AC_GetProperty("Is Character In Party", sName)) then table.insert(saParty, sName) end
-end
-table.sort(saParty, function(sA, sB)
-    return AC_GetProperty("Character Party Slot", sA) < AC_GetProperty("Character Party Slot", sB)
-end)
-for _, sName in ipairs(saParty) do
+LM_ExecuteScript("Data/Adventure/Campfire/PartyAtFire.lua")
+for _, sName in ipairs(gsaCampfireParty) do
     AM_SetFormProperty("Add Party Member", sName, "Root/Images/GUI/CardFaces/" .. zFaces[sName])
 end
