@@ -256,6 +256,18 @@ protected:
         ClickBar(1);
         ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }));
     }
+    // A new game played to a checkpoint: the pier's "Harbour", or "Storm", just after the
+    // name entry's name is taken.
+    void ReachTheCheckpoint(const char* pName)
+    {
+        ASSERT_NO_FATAL_FAILURE(ReachThePier());
+        if (!strcmp(pName, "Storm")) {
+            ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+            Key(SDL_SCANCODE_RETURN);
+            ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
+        }
+        ASSERT_STREQ(Story()->GetCheckpointName(), pName);
+    }
     // The revealed lines of the text box, one after the other.
     std::string Shown() const
     {
@@ -1305,13 +1317,7 @@ TEST_F(SampleVeilwoodStory, ANameTakenAtTheLoadIsKeptWhenThePlayerLeavesAtOnce)
                                           Checkpoint{"Storm", "Loaded at the checkpoint, as Mei hears your name."}}) {
         SCOPED_TRACE(rCheckpoint.mName);
         for (const char* rSlot : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"}) std::remove(rSlot);
-        ASSERT_NO_FATAL_FAILURE(ReachThePier());
-        if (!strcmp(rCheckpoint.mName, "Storm")) {
-            ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
-            Key(SDL_SCANCODE_RETURN);
-            ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
-        }
-        ASSERT_STREQ(Story()->GetCheckpointName(), rCheckpoint.mName);
+        ASSERT_NO_FATAL_FAILURE(ReachTheCheckpoint(rCheckpoint.mName));
         ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave(true));
         VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
         ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 30));
@@ -2396,13 +2402,7 @@ TEST_F(SampleVeilwoodLoad, EveryLoadFirstSaysWhereItResumes)
         if (!strcmp(rCheckpoint.mName, "Shelter")) {
             ASSERT_NO_FATAL_FAILURE(LoadAtTheQuestion(false));
         } else {
-            ASSERT_NO_FATAL_FAILURE(ReachThePier());
-            if (!strcmp(rCheckpoint.mName, "Storm")) {
-                ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
-                Key(SDL_SCANCODE_RETURN);
-                ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
-            }
-            ASSERT_STREQ(Story()->GetCheckpointName(), rCheckpoint.mName);
+            ASSERT_NO_FATAL_FAILURE(ReachTheCheckpoint(rCheckpoint.mName));
             ASSERT_NO_FATAL_FAILURE(LoadTheFirstSave());
         }
         std::vector<std::string> tLines;

@@ -41,6 +41,20 @@ protected:
         for (int i = 0; i < 400 && !::Actor::xAreControlsEnabled; i++) Ticks(1);
         return ::Actor::xAreControlsEnabled;
     }
+    // The manor built as the sample builds it, its opening text passed on its key, up to
+    // the traveller's first turn.
+    void IntoTheGatehouse(MirefellLevel*& pLevel)
+    {
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
+        ASSERT_FALSE(rLevel->IsWaitingOnKeypress());
+        ASSERT_TRUE(UntilTravellersTurn());
+        pLevel = rLevel;
+    }
     static std::string RoomOf(const ::Actor* pActor)
     {
         const MirefellRoom* rRoom = pActor ? pActor->GetCurrentRoom() : nullptr;
@@ -76,15 +90,8 @@ protected:
 TEST_F(SampleManorPad, AMoveWhereThereIsNoWaySaysWhyAndSpendsNoTurn)
 {
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
-    ASSERT_NE(rLevel, nullptr);
-    // The opening text passes on its key.
-    for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
-    ASSERT_FALSE(rLevel->IsWaitingOnKeypress());
-    ASSERT_TRUE(UntilTravellersTurn());
+    MirefellLevel* rLevel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(IntoTheGatehouse(rLevel));
     ::Actor* rTraveller = ::Actor::FetchLastPlayer();
     ASSERT_EQ(RoomOf(rTraveller), "Gatehouse");
     const unsigned int tTurn = mEntities->GetTurnCount();
@@ -136,14 +143,8 @@ TEST_F(SampleManorPad, AMoveWhereThereIsNoWaySaysWhyAndSpendsNoTurn)
 TEST_F(SampleManorPad, AClickOnARoomOfTheMapSaysHowToWalkThere)
 {
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
-    ASSERT_NE(rLevel, nullptr);
-    for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
-    ASSERT_FALSE(rLevel->IsWaitingOnKeypress());
-    ASSERT_TRUE(UntilTravellersTurn());
+    MirefellLevel* rLevel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(IntoTheGatehouse(rLevel));
     ::Actor* rTraveller = ::Actor::FetchLastPlayer();
     ASSERT_EQ(RoomOf(rTraveller), "Gatehouse");
     const unsigned int tTurn = mEntities->GetTurnCount();
@@ -217,13 +218,8 @@ TEST_F(SampleManorPad, AClickedItemRowIsNotLitInTheNextRoom)
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
-    ASSERT_NE(rLevel, nullptr);
-    for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
-    ASSERT_TRUE(UntilTravellersTurn());
+    MirefellLevel* rLevel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(IntoTheGatehouse(rLevel));
     ::Actor* rTraveller = ::Actor::FetchLastPlayer();
     ASSERT_EQ(RoomOf(rTraveller), "Gatehouse");
     rTraveller->ReceiveClonedItem("Silver Key");
@@ -295,13 +291,8 @@ TEST_F(SampleManorPad, TheSelfMenuRowIsNotLitWhileItsMenuIsOpen)
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
-    ASSERT_NE(rLevel, nullptr);
-    for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
-    ASSERT_TRUE(UntilTravellersTurn());
+    MirefellLevel* rLevel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(IntoTheGatehouse(rLevel));
     ASSERT_EQ(mMaps->GetMenuStackSize(), 0);
 
     ClickAt(1000.0f, static_cast<float>(RowMiddle(rLevel, 0)));

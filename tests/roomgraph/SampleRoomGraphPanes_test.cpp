@@ -70,6 +70,20 @@ protected:
         mEntities->UpdateTurns();
         UntilPlayersTurn(pLevel);
     }
+    // Two south steps from the start, into the kitchen, where the herbs lie.
+    void IntoTheKitchen(MirefellLevel* pLevel)
+    {
+        ASSERT_NE(pLevel, nullptr);
+        StepSouth(pLevel);
+        StepSouth(pLevel);
+        ASSERT_TRUE(Written("Entered Kitchen."));
+    }
+    // The middle of the room pane's first row, the kitchen's herbs, on the canvas.
+    static float HerbsRowY(MirefellLevel* pLevel)
+    {
+        const float tLine = pLevel->GetLineHeight();
+        return 600.0f + 9.0f + tLine + (tLine + 2.0f) * 0.5f;
+    }
     // Drawn pixels of the room map (fogged rooms are dim, not black) in a band of screen
     // rows, the screen's left 640 columns squeezed onto the test canvas; rows pFrom to
     // pFrom + 255.
@@ -144,9 +158,7 @@ TEST_F(SampleRoomGraphPanes, OpenSelfMenuOffersWhatTheManorsScriptsServe)
     EXPECT_TRUE(Actor::xAreControlsEnabled) << "looking took no turn";
 
     // In the kitchen the herbs are named.
-    StepSouth(rLevel);
-    StepSouth(rLevel);
-    ASSERT_TRUE(Written("Entered Kitchen."));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKitchen(rLevel));
     ClickAt(rLevel, 1000, tRowY);
     ASSERT_EQ(mMaps->GetMenuStackSize(), 1);
     ASSERT_NE(mMaps->GetMenuStackHead()->GetButtonI(1), nullptr);
@@ -215,10 +227,7 @@ TEST_F(SampleRoomGraphPanes, UsingAnItemDoesWhatItSaysOrSaysItHasNoUse)
 {
     ktest::StderrCapture tCapture;
     MirefellLevel* rLevel = BuildManor();
-    ASSERT_NE(rLevel, nullptr);
-    StepSouth(rLevel);
-    StepSouth(rLevel);
-    ASSERT_TRUE(Written("Entered Kitchen."));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKitchen(rLevel));
     Actor* rPlayer = Actor::FetchLastPlayer();
     ASSERT_NE(rPlayer, nullptr);
 
@@ -317,10 +326,7 @@ TEST_F(SampleRoomGraphPanes, AnExaminedHerbSaysWhatEatingItDoes)
 {
     ktest::StderrCapture tCapture;
     MirefellLevel* rLevel = BuildManor();
-    ASSERT_NE(rLevel, nullptr);
-    StepSouth(rLevel);
-    StepSouth(rLevel);
-    ASSERT_TRUE(Written("Entered Kitchen."));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKitchen(rLevel));
     Actor* rPlayer = Actor::FetchLastPlayer();
     ASSERT_NE(rPlayer, nullptr);
 
@@ -480,14 +486,10 @@ TEST_F(SampleRoomGraphPanes, TheContextMenuCoversThePaneUnderItAndThePadsButtons
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
     MirefellLevel* rLevel = BuildManor();
-    ASSERT_NE(rLevel, nullptr);
-    StepSouth(rLevel);
-    StepSouth(rLevel);
-    ASSERT_TRUE(Written("Entered Kitchen."));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKitchen(rLevel));
 
     // A click on the herbs' row opens the menu over the pane's rows under it.
-    const float tLine = rLevel->GetLineHeight();
-    ClickAt(rLevel, 1000, static_cast<int>(600.0f + 9.0f + tLine + (tLine + 2.0f) * 0.5f));
+    ClickAt(rLevel, 1000, static_cast<int>(HerbsRowY(rLevel)));
     ASSERT_TRUE(rLevel->IsContextMenuVisible());
     const ContextMenu* rMenu = rLevel->GetContextMenu();
     const int tLft = static_cast<int>(rMenu->GetX()) + 3, tTop = static_cast<int>(rMenu->GetY()) + 3;
@@ -538,10 +540,7 @@ TEST_F(SampleRoomGraphPanes, TheContextMenuOpensClearOfTheRowItWasOpenedOn)
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
     MirefellLevel* rLevel = BuildManor();
-    ASSERT_NE(rLevel, nullptr);
-    StepSouth(rLevel);
-    StepSouth(rLevel);
-    ASSERT_TRUE(Written("Entered Kitchen."));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKitchen(rLevel));
 
     // The kitchen's rows under the pane's heading, each a line and a gap high.
     const float tLine = rLevel->GetLineHeight();
@@ -597,14 +596,10 @@ TEST_F(SampleRoomGraphPanes, EscapeClosesTheContextMenuAndDoesNothingElse)
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
     MirefellLevel* rLevel = BuildManor();
-    ASSERT_NE(rLevel, nullptr);
-    StepSouth(rLevel);
-    StepSouth(rLevel);
-    ASSERT_TRUE(Written("Entered Kitchen."));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKitchen(rLevel));
 
     // The herbs' row under the mouse, and the lower right of the screen as it is then.
-    const float tLine = rLevel->GetLineHeight();
-    const int tMouseY = static_cast<int>(600.0f + 9.0f + tLine + (tLine + 2.0f) * 0.5f);
+    const int tMouseY = static_cast<int>(HerbsRowY(rLevel));
     mControls.SetMouseCoordsByCanvas(1000, tMouseY, 0);
     mControls.Update(true, true);
     rLevel->Update();
@@ -656,10 +651,7 @@ TEST_F(SampleRoomGraphPanes, TheRoomsNameIsThePanesCaptionNotARow)
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
     MirefellLevel* rLevel = BuildManor();
-    ASSERT_NE(rLevel, nullptr);
-    StepSouth(rLevel);
-    StepSouth(rLevel);
-    ASSERT_TRUE(Written("Entered Kitchen."));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKitchen(rLevel));
     // The mouse away from the pane, so no row is lit.
     mControls.SetMouseCoordsByCanvas(500, 100, 0);
     mControls.Update(true, true);
@@ -798,12 +790,8 @@ TEST_F(SampleRoomGraphPanes, TheContextMenusOptionsStandClearOfItsFrame)
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
     MirefellLevel* rLevel = BuildManor();
-    ASSERT_NE(rLevel, nullptr);
-    StepSouth(rLevel);
-    StepSouth(rLevel);
-    ASSERT_TRUE(Written("Entered Kitchen."));
-    const float tLine = rLevel->GetLineHeight();
-    ClickAt(rLevel, 1000, static_cast<int>(600.0f + 9.0f + tLine + (tLine + 2.0f) * 0.5f));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKitchen(rLevel));
+    ClickAt(rLevel, 1000, static_cast<int>(HerbsRowY(rLevel)));
     ASSERT_TRUE(rLevel->IsContextMenuVisible());
     const ContextMenu* rMenu = rLevel->GetContextMenu();
     const int tRows = rMenu->GetOptionList()->GetListSize();

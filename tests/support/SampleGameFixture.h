@@ -244,6 +244,20 @@ protected:
         for (int i = 0; i < 120 && Level() && Level()->IsLevelTransitioning(); i++) Tick();
         return Level() != rStart;
     }
+    // From the cave, out by its door in the north wall: under the door, a step against it
+    // and Z, then the ticks until the meadow stands.
+    void LeaveTheCaveByItsDoor()
+    {
+        AdventureLevel* rCave = Level();
+        ASSERT_NE(rCave, nullptr);
+        ASSERT_TRUE(WalkTowards(116.0f, 168.0f)) << Where();
+        SetKeys({ SDL_SCANCODE_DOWN });
+        Tick(10);
+        SetKeys({});
+        Tap(SDL_SCANCODE_Z);
+        for (int i = 0; i < 200 && (Level() == rCave || Level()->IsLevelTransitioning()); i++) Tick();
+        ASSERT_STREQ(Level()->GetName(), "Meadow");
+    }
     std::set<std::string> SaveFiles()
     {
         std::set<std::string> tNames;

@@ -82,16 +82,7 @@ TEST_F(SampleFollowerShown, TheFollowerIsDrawnBehindTheLeaderAfterMapChangesAndL
           SDL_SCANCODE_RIGHT },
         // The meadow's door in its north wall lies right behind the leader.
         { "the cave's door out to the meadow",
-          [&] {
-              AdventureLevel* rCave = Level();
-              ASSERT_TRUE(WalkTowards(116.0f, 168.0f)) << Where();
-              SetKeys({ SDL_SCANCODE_DOWN });
-              Tick(10);
-              SetKeys({});
-              Tap(SDL_SCANCODE_Z);
-              for (int i = 0; i < 200 && (Level() == rCave || Level()->IsLevelTransitioning()); i++) Tick();
-              ASSERT_STREQ(Level()->GetName(), "Meadow");
-          },
+          [&] { ASSERT_NO_FATAL_FAILURE(LeaveTheCaveByItsDoor()); },
           SDL_SCANCODE_DOWN },
     };
     ktest::StderrCapture tPrinted;

@@ -60,15 +60,7 @@ protected:
         }
         ASSERT_NE(Level(), nullptr);
         // From the cave, out by its door in the north wall.
-        if (!strcmp(Level()->GetName(), "Cave")) {
-            AdventureLevel* rCave = Level();
-            ASSERT_TRUE(WalkTowards(116.0f, 168.0f)) << Where();
-            SetKeys({ SDL_SCANCODE_DOWN });
-            Tick(10);
-            SetKeys({});
-            Tap(SDL_SCANCODE_Z);
-            for (int i = 0; i < 200 && (Level() == rCave || Level()->IsLevelTransitioning()); i++) Tick();
-        }
+        if (!strcmp(Level()->GetName(), "Cave")) ASSERT_NO_FATAL_FAILURE(LeaveTheCaveByItsDoor());
         ASSERT_STREQ(Level()->GetName(), "Meadow");
         // Below the path, round the wall east of the campfire.
         if (Leader()->GetWorldY() > 64.0f) {

@@ -47,6 +47,19 @@ protected:
     }
     // The duel opened from a fresh game by "fight", in the light or dark look, its
     // pictures and fonts found and its first ring of words up; null when it did not open.
+    // The portrait pane's "HP: a / b" line, at its top left, drawn afresh.
+    static std::vector<int> PortraitHPLine(ktest::PieceReader& pFrame)
+    {
+        pFrame.Redraw();
+        std::vector<int> tLine;
+        for (int y = 0; y < 26; y++) {
+            for (int x = 985; x < 1110; x++) {
+                const ktest::RGB tAt = pFrame.At(x, y);
+                tLine.push_back(tAt.r + tAt.g + tAt.b);
+            }
+        }
+        return tLine;
+    }
     TypingCombat* OpenTheDuel(bool pDark)
     {
         TextLevel* rLevel = Launch();
@@ -299,18 +312,7 @@ TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
     ASSERT_NE(rCombat, nullptr);
 
     ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
-    // The pane's "HP: a / b" line, at its top left.
-    const auto tHPLine = [&]() {
-        tFrame.Redraw();
-        std::vector<int> tLine;
-        for (int y = 0; y < 26; y++) {
-            for (int x = 985; x < 1110; x++) {
-                const ktest::RGB tAt = tFrame.At(x, y);
-                tLine.push_back(tAt.r + tAt.g + tAt.b);
-            }
-        }
-        return tLine;
-    };
+    const auto tHPLine = [&]() { return PortraitHPLine(tFrame); };
     const std::string cxPortrait = "'Root/Images/TxtAdv/Portraits/Wanderer'";
     // Wounded in the duel: the pane shows 13 whatever the level kept from before it.
     rCombat->SetPlayerStats(13, 20, 5, 3, 7, nullptr);
@@ -339,17 +341,7 @@ TEST_F(SampleTypingDuel, ThePortraitPaneStopsAtZeroWhenTheDuelIsLost)
     ASSERT_TRUE(rCombat->AreResourcesReady());
 
     ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
-    const auto tHPLine = [&]() {
-        tFrame.Redraw();
-        std::vector<int> tLine;
-        for (int y = 0; y < 26; y++) {
-            for (int x = 985; x < 1110; x++) {
-                const ktest::RGB tAt = tFrame.At(x, y);
-                tLine.push_back(tAt.r + tAt.g + tAt.b);
-            }
-        }
-        return tLine;
-    };
+    const auto tHPLine = [&]() { return PortraitHPLine(tFrame); };
     const std::string cxBeaten = "You are beaten, and wake later in the long grass, rested.";
     bool tStruck = false;
     bool tDrawn = false;
