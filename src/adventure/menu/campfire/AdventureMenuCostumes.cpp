@@ -478,8 +478,8 @@ void AdventureMenu::RenderCostumeMenu()
             }
             // The card's two texts, one over the other, inside it under the picture.
             const char* const tLines[2] = { rPack->mTextAbove.c_str(), rPack->mTextBelow.c_str() };
-            adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, CardOf(tPlace, tWidth, rPack->rImage, rPack->mImageY), tLines, 2,
-                                            tPlace.mTextScale);
+            adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, CardOf(tPlace, tWidth, rPack->rImage, rPack->mImageY),
+                                            tLines, 2, tPlace.mTextScale);
             // The card's own texts are the script's (a name and a calling, say); the look
             // worn is named under the card, so that a player sees the choice took.
             const char* rWorn = WornLookOf(GetCostumeEntries(tHeadingSlot));
