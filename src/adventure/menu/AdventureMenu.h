@@ -440,6 +440,9 @@ public:
     struct CostumeHeadingPack
     {
         BirchBitmap* rImage = nullptr;
+        // The row of its own pixels the picture is drawn at in the card, found from what it
+        // shows when the character is registered.
+        float mImageY = -3.0f;
         std::string mTextAbove;
         std::string mTextBelow;
         int32_t mEntryListIndex = 0;
@@ -578,6 +581,7 @@ public:
     int GetFormsFormFade() const { return mFormsFormFade; }
     const std::vector<std::string>& GetFormMemberNames() const { return mFormMemberNames; }
     const std::vector<IconCell>& GetFormMemberGrid() const { return mFormMemberGrid; }
+    std::vector<BirchBitmap*>& GetFormMemberPortraits() { return mFormMemberPortraits; }
     const std::vector<IconCell>& GetFormGrid() const { return mFormGrid; }
     const std::vector<std::pair<std::string, std::string>>& GetFormScripts() const { return mFormScripts; }
     std::vector<BirchBitmap*>& GetFormPictures() { return mFormPictures; }
@@ -857,6 +861,8 @@ private:
     std::vector<std::string> mFormMemberNames;
     std::vector<IconCell> mFormMemberGrid;
     std::vector<BirchBitmap*> mFormMemberPortraits;
+    // The row of its own pixels each member's portrait is drawn at in its card.
+    std::vector<float> mFormMemberPictureYs;
     std::vector<IconCell> mFormGrid;
     std::vector<std::pair<std::string, std::string>> mFormScripts;
     std::vector<std::string> mFormComparisonTexts;

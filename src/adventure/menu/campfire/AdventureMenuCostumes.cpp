@@ -71,10 +71,9 @@ IconPlace PlaceIcon(const GridPackage* pGrid, float pOut, float pFrameWidth, flo
     return tPlace;
 }
 
-// The frame and, inside it, the picture pImageY of its own pixels down (3 up unless
-// given) at pShare of the frame's scale, centred across the frame.
-void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& pPlace, float pShare = 1.0f,
-                    float pImageY = -3.0f)
+// The frame and, inside it, the picture pImageY of its own pixels down at pShare of the
+// frame's scale, centred across the frame.
+void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& pPlace, float pShare, float pImageY)
 {
     glPushMatrix();
     glTranslatef(pPlace.mLeft, pPlace.mTop, 0.0f);
@@ -88,15 +87,20 @@ void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& p
     glPopMatrix();
 }
 
-// The card as the names inside it see it: the picture lies 3 pixels up in it.
-adventure_menu::PickerCard CardOf(const IconPlace& pPlace, float pFrameWidth, const BirchBitmap* pImage)
+// A character's card shows the face a little under the card's scale, its highest shown
+// row just under the ring, so that the card's two texts keep a size that reads under it.
+constexpr float cxHeadingPictureShare = 0.875f;
+
+// The card as the names inside it see it, its picture pImageY of its own pixels down at
+// the character cards' share.
+adventure_menu::PickerCard CardOf(const IconPlace& pPlace, float pFrameWidth, const BirchBitmap* pImage, float pImageY)
 {
     adventure_menu::PickerCard tCard;
     tCard.mLeft = pPlace.mLeft;
     tCard.mTop = pPlace.mTop;
     tCard.mSide = pFrameWidth;
     tCard.mScale = pPlace.mScale;
-    tCard.mPictureBottom = adventure_menu::PictureBottomIn(pImage, -3.0f);
+    tCard.mPictureBottom = adventure_menu::PictureBottomIn(pImage, pImageY) * cxHeadingPictureShare;
     // The costume cards stand large, and their long names would otherwise run from one
     // side of the frame to the other: they keep a wider margin.
     tCard.mGap = 6.0f;
@@ -247,6 +251,7 @@ void AdventureMenu::AddCostumeHeading(const char* pName, const char* pAbove, con
     if (!pName || !pAbove || !pBelow || !pImagePath) return;
     CostumeHeadingPack* tHeading = new CostumeHeadingPack();
     tHeading->rImage = FindImage(pImagePath);
+    tHeading->mImageY = adventure_menu::PictureYUnderRing(tHeading->rImage, cxHeadingPictureShare);
     tHeading->mTextAbove = Cut(pAbove, cxCostumeTextMax);
     tHeading->mTextBelow = Cut(pBelow, cxCostumeTextMax);
     tHeading->mEntryListIndex = mCostumeEntryLists->GetListSize();
@@ -468,13 +473,13 @@ void AdventureMenu::RenderCostumeMenu()
             const CostumeHeadingPack* rPack = static_cast<const CostumeHeadingPack*>(rHeading->rData);
             KestrelColor::SetMixer(tPlace.mBrightness, tPlace.mBrightness, tPlace.mBrightness, tAlpha);
             if (tPass == 0) {
-                DrawFramedIcon(rFrame, rPack->rImage, tPlace);
+                DrawFramedIcon(rFrame, rPack->rImage, tPlace, cxHeadingPictureShare, rPack->mImageY);
                 continue;
             }
             // The card's two texts, one over the other, inside it under the picture.
             const char* const tLines[2] = { rPack->mTextAbove.c_str(), rPack->mTextBelow.c_str() };
-            adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, CardOf(tPlace, tWidth, rPack->rImage), tLines, 2,
-                                            tPlace.mTextScale);
+            adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, CardOf(tPlace, tWidth, rPack->rImage, rPack->mImageY),
+                                            tLines, 2, tPlace.mTextScale);
             // The card's own texts are the script's (a name and a calling, say); the look
             // worn is named under the card, so that a player sees the choice took.
             const char* rWorn = WornLookOf(GetCostumeEntries(tHeadingSlot));

@@ -7,6 +7,7 @@
 #include "adventure/menu/AdventureMenu.h"
 
 #include "adventure/menu/AdventureMenuSupport.h"
+#include "adventure/menu/campfire/PickerCardNames.h"
 #include "core/math/EasingFunction.h"
 #include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
@@ -14,7 +15,6 @@
 #include "present/input/ControlManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
-#include "present/images/BitmapShownBox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,20 +46,8 @@ constexpr int cxImgComparison = 6, cxImgHeader = 5;
 constexpr int cxMemberGridWidth = 7, cxMemberGridHeight = 1;
 constexpr int cxFormGridWidth = 7, cxFormGridHeight = 3;
 
-// A form's picture is placed in its card by what it shows, not by its canvas (a face's
-// canvas may reach over the card's ring): its highest shown row stands this many frame
-// pixels under the ring, which is two of them wide. A picture whose shown pixels cannot
-// be found keeps the cards' usual place, 3 up.
-constexpr float cxFrameEdge = 2.0f;
-constexpr float cxPictureGap = 0.75f;
+// A card without a picture keeps the cards' usual place for one, 3 up.
 constexpr float cxUsualPictureY = -3.0f;
-
-float FormPictureY(const BirchBitmap* pPicture)
-{
-    const bitmapshown::ShownBox tShown = bitmapshown::ShownBoxOf(pPicture);
-    if (tShown.IsEmpty()) return cxUsualPictureY;
-    return cxFrameEdge + cxPictureGap - static_cast<float>(tShown.mTop);
-}
 
 void Run(const char* pPath, const char* pArgument)
 {
@@ -100,6 +88,7 @@ void AdventureMenu::RegisterFormPartyMember(const char* pName, const char* pPort
     if (IsNoneText(pName) || !pPortraitPath) return;
     mFormMemberNames.emplace_back(pName);
     mFormMemberPortraits.push_back(FindImage(pPortraitPath));
+    mFormMemberPictureYs.push_back(adventure_menu::PictureYUnderRing(mFormMemberPortraits.back()));
 }
 
 void AdventureMenu::RegisterBaseStats(const char* pText)
@@ -114,7 +103,7 @@ void AdventureMenu::RegisterForm(const char* pFormName, const char* pScriptPath,
     mFormScripts.emplace_back(pFormName, pScriptPath);
     mFormComparisonTexts.emplace_back(pComparison);
     mFormPictures.push_back(FindImage(pPicturePath));
-    mFormPictureYs.push_back(FormPictureY(mFormPictures.back()));
+    mFormPictureYs.push_back(adventure_menu::PictureYUnderRing(mFormPictures.back()));
     mFormFigures.emplace_back();
 }
 
@@ -146,6 +135,7 @@ void AdventureMenu::ActivateFormsMenu()
     mFormMemberNames.clear();
     mFormMemberGrid.clear();
     mFormMemberPortraits.clear();
+    mFormMemberPictureYs.clear();
     mFormGrid.clear();
     mFormScripts.clear();
     mFormComparisonTexts.clear();
@@ -279,13 +269,15 @@ void AdventureMenu::RenderFormsMenu()
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     if (mRes.rCampfire[cxImgHeader]) mRes.rCampfire[cxImgHeader]->Draw(427.0f, 45.0f);
     if (mRes.rFontCampfireHeader) mRes.rFontCampfireHeader->DrawText(683.0f, 57.0f, 8, 1.0f, "Select a Character");
-    // An empty portrait leaves its frame empty; the other cells still show theirs.
+    // An empty portrait leaves its frame empty; the other cells still show theirs. Each
+    // portrait stands in its card as the form cards' faces do, by what it shows.
     for (size_t i = 0; i < mFormMemberGrid.size() && i < mFormMemberPortraits.size(); i++) {
-        RenderIconCell(mFormMemberGrid[i], mFormMemberPortraits[i], -3.0f, tOut, tAlpha);
+        RenderIconCell(mFormMemberGrid[i], mFormMemberPortraits[i], mFormMemberPictureYs[i], tOut, tAlpha);
     }
     for (size_t i = 0; i < mFormMemberGrid.size() && i < mFormMemberNames.size(); i++) {
-        const BirchBitmap* rPortrait = i < mFormMemberPortraits.size() ? mFormMemberPortraits[i] : nullptr;
-        RenderIconName(mFormMemberGrid[i], mFormMemberNames[i].c_str(), rPortrait, -3.0f, tOut, tAlpha, 0.495f);
+        const bool tHasPortrait = i < mFormMemberPortraits.size();
+        RenderIconName(mFormMemberGrid[i], mFormMemberNames[i].c_str(), tHasPortrait ? mFormMemberPortraits[i] : nullptr,
+                       tHasPortrait ? mFormMemberPictureYs[i] : cxUsualPictureY, tOut, tAlpha, 0.495f);
     }
     KestrelColor::ClearMixer();
 }

@@ -3,6 +3,7 @@
 
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/images/BitmapShownBox.h"
 
 #include <algorithm>
 #include <string>
@@ -75,6 +76,16 @@ float PictureBottomIn(const BirchBitmap* pPicture, float pY)
 {
     if (!pPicture) return 0.0f;
     return pY + static_cast<float>(pPicture->GetYOffset() + pPicture->GetHeight());
+}
+
+float PictureYUnderRing(const BirchBitmap* pPicture, float pShare)
+{
+    // The ring is two frame pixels wide; the picture's top stands this far under it.
+    constexpr float cxPictureGap = 0.75f;
+    constexpr float cxUsualPictureY = -3.0f;
+    const bitmapshown::ShownBox tShown = bitmapshown::ShownBoxOf(pPicture);
+    if (tShown.IsEmpty() || pShare <= 0.0f) return cxUsualPictureY;
+    return (cxEdge + cxPictureGap) / pShare - static_cast<float>(tShown.mTop);
 }
 
 namespace {

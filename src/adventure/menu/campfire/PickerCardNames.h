@@ -23,6 +23,11 @@ struct PickerCard
 };
 // The frame pixels a picture drawn pY down in a card covers to, from the card's top.
 float PictureBottomIn(const BirchBitmap* pPicture, float pY);
+// The row of its own pixels a picture drawn at pShare of the card's scale is drawn at,
+// placed by what it shows rather than by its canvas (a face's canvas may start with clear
+// rows, or reach over the card's ring): its highest shown row stands just under the ring.
+// A picture whose shown pixels cannot be found keeps the cards' usual place, 3 up.
+float PictureYUnderRing(const BirchBitmap* pPicture, float pShare = 1.0f);
 // Draws up to pCount texts (names) inside the card, centred, within its two-pixel edge
 // and stacked in the band under the picture, so that they never run onto the picture,
 // the frame or a neighbouring card. pScale is the size wanted; a long name or a narrow

@@ -72,7 +72,7 @@ TEST_F(CampfireServicesDrawTest, ChatPortraitsFlyOutAndTheChosenOneGrows)
     }
 }
 
-TEST_F(CampfireServicesDrawTest, CostumeIconsSitInTheirFramesThreePixelsUp)
+TEST_F(CampfireServicesDrawTest, CostumeIconsSitInTheirFramesUnderTheirTops)
 {
     mLibrary->AddPath("Root/Images/Test/Art/");
     mLibrary->RegisterPointer("Root/Images/Test/Art/Look", SolidImage(10, 10, 255, 0, 0), BirchBitmap::DeleteThis);
@@ -86,15 +86,17 @@ TEST_F(CampfireServicesDrawTest, CostumeIconsSitInTheirFramesThreePixelsUp)
     mMenu->ActivateCostumesMenu();
     Settle();
 
-    // The chosen heading at 4.5 times: frame 660.5..705.5 x 284.7..329.7, picture 13.5 higher.
+    // The chosen heading at 4.5 times: frame 660.5..705.5 x 284.7..329.7, its picture at
+    // seven eighths of that scale with its top two and three quarter frame pixels down:
+    // from 297.1 on, inside the frame's top.
     BeginCanvas(560.0f, 130.0f);
     mMenu->Render();
     Readback tHeading;
     // Off the centre line, clear of the heading's texts.
-    EXPECT_TRUE(Bluish(tHeading.At(700 - 560, 322 - 130)));
+    EXPECT_FALSE(Reddish(tHeading.At(700 - 560, 276 - 130)));
+    EXPECT_TRUE(Bluish(tHeading.At(700 - 560, 290 - 130)));
     EXPECT_TRUE(Reddish(tHeading.At(700 - 560, 300 - 130)));
-    EXPECT_TRUE(Reddish(tHeading.At(700 - 560, 276 - 130)));
-    EXPECT_FALSE(Reddish(tHeading.At(700 - 560, 268 - 130)));
+    EXPECT_TRUE(Reddish(tHeading.At(700 - 560, 322 - 130)));
 
     // The entry grid: the second costume above the first at three times, 30 pixels
     // wide from 155.6, its picture at four tenths of that scale inside the card, its top

@@ -1,8 +1,8 @@
 // The sample campfire's screens as a player reads them on a new game played through the
-// real tick: the skillbook panel keeps clear of its title plate, each form card's face
-// stands inside its ring and its name keeps clear of the face, each relive scene's title
-// keeps clear of its picture, also while the cards grow and shrink; a costume chosen there
-// shows on Zev's figure on the field.
+// real tick: the skillbook panel keeps clear of its title plate, each form, look and
+// member card's face stands inside its ring and its name keeps clear of the face, each
+// relive scene's title keeps clear of its picture, also while the cards grow and shrink; a
+// costume chosen there shows on Zev's figure on the field.
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -145,6 +146,20 @@ protected:
         const std::string tPath = std::string("Root/Images/AdventureUI/CampfireMenu/") + pName;
         return static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry(tPath.c_str()));
     }
+    // ... and without the pictures named either: the cards' frames alone.
+    static CanvasReadback WithoutPictures(AdventureMenu* pMenu, const std::vector<BirchBitmap**>& pPictures)
+    {
+        std::vector<std::unique_ptr<ktest::ValueGuard<BirchBitmap*>>> tNoFaces;
+        for (BirchBitmap** rPicture : pPictures) tNoFaces.emplace_back(new ktest::ValueGuard<BirchBitmap*>(*rPicture, nullptr));
+        return WithoutNames(pMenu);
+    }
+    // One card of a grid that has come fully in, centred on (pX, pY), read as the player
+    // sees it: pShown the menu, pNameless the same without the names, pBare without the
+    // pictures either. Its face (what the picture changes on the bare card) stands inside
+    // the ring with a screen pixel clear, its name (what the names change) inside it with
+    // two clear, and the name under the face.
+    static void ExpectFaceAndNameClearOfTheRing(const CanvasReadback& pShown, const CanvasReadback& pNameless,
+                                                const CanvasReadback& pBare, float pX, float pY);
 };
 
 // "Review Skillbooks": the list panel starts under the title plate, not behind it. Down
@@ -648,6 +663,40 @@ TEST_F(SampleCampfireCards, EveryLookCardsNameStandsWholeInsideItsCard)
     ExpectNoTrouble(tPlay);
 }
 
+void SampleCampfireCards::ExpectFaceAndNameClearOfTheRing(const CanvasReadback& pShown, const CanvasReadback& pNameless,
+                                                          const CanvasReadback& pBare, float pX, float pY)
+{
+    // The card as drawn: its ground runs out from its middle to the ring's outer edge.
+    float tHalf = 0.0f;
+    while (tHalf < 120.0f) {
+        const Colour g = Pixel(pBare, pX - tHalf - 1.0f, pY);
+        if (g[0] + g[1] + g[2] < 30) break;
+        tHalf += 1.0f;
+    }
+    ASSERT_GT(tHalf, 20.0f) << "no card";
+    // Inside the ring (two of the frame's thirty pixels wide), with a screen pixel clear
+    // for the face and two for the name.
+    const float tRing = 2.0f * (2.0f * tHalf) / 30.0f;
+    const ktest::CanvasRect tCard{ pX - tHalf, pY - tHalf, pX + tHalf, pY + tHalf };
+    const auto Inside = [&](float pClear) {
+        return ktest::CanvasRect{ tCard.mLeft + tRing + pClear, tCard.mTop + tRing + pClear, tCard.mRight - tRing - pClear,
+                                  tCard.mBottom - tRing - pClear };
+    };
+    const ktest::CanvasRect tFace = NamesInkIn(pNameless, pBare, tCard);
+    const ktest::CanvasRect tName = NamesInkIn(pShown, pNameless, tCard);
+    ASSERT_FALSE(tFace.IsEmpty()) << "the card shows no face";
+    ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
+    const auto Show = [](const ktest::CanvasRect& r) {
+        return "(" + std::to_string(r.mLeft) + ", " + std::to_string(r.mTop) + ") - (" + std::to_string(r.mRight) + ", " +
+               std::to_string(r.mBottom) + ")";
+    };
+    EXPECT_TRUE(Inside(1.0f).Holds(tFace))
+        << "the face " << Show(tFace) << " reaches the ring, whose inside less a pixel is " << Show(Inside(1.0f));
+    EXPECT_TRUE(Inside(2.0f).Holds(tName))
+        << "the name " << Show(tName) << " reaches the ring, whose inside less two pixels is " << Show(Inside(2.0f));
+    EXPECT_LE(tFace.mBottom, tName.mTop) << "the name runs up into the face";
+}
+
 // "Costumes", Zev's three looks (the sash unlocked by its code), in his own shape and in
 // the Golem's, each chosen in turn. On every card, chosen (grown) or not, the face stands
 // inside the ring by what it shows: its highest shown pixel at least a screen pixel under
@@ -687,50 +736,14 @@ TEST_P(SampleCampfireLookCards, EveryLookCardsFaceAndNameKeepClearOfItsRing)
         const int tChosen = rMenu->GetCostumeEntryCursor();
         const CanvasReadback tShown([&] { rMenu->Render(); });
         const CanvasReadback tNameless = WithoutNames(rMenu);
-        // ... and without the looks' pictures either: the cards' frames alone.
-        const CanvasReadback tBare = [&] {
-            std::vector<std::unique_ptr<ktest::ValueGuard<BirchBitmap*>>> tNoFaces;
-            for (int c = 0; c < 3; c++) {
-                auto* rPack = static_cast<AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(c));
-                tNoFaces.emplace_back(new ktest::ValueGuard<BirchBitmap*>(rPack->rImage, nullptr));
-            }
-            return WithoutNames(rMenu);
-        }();
+        std::vector<BirchBitmap**> tFaces;
+        for (int c = 0; c < 3; c++) tFaces.push_back(&static_cast<AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(c))->rImage);
+        const CanvasReadback tBare = WithoutPictures(rMenu, tFaces);
         for (int c = 0; c < 3; c++) {
             SCOPED_TRACE(std::string(rLooks->GetNameOfElementBySlot(c)) + (c == tChosen ? ", chosen" : ", not chosen"));
             const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeEntryGrid()->GetElementBySlot(c));
             ASSERT_NE(rCell, nullptr);
-            // The card as drawn: its ground runs out from its middle to the ring's outer edge.
-            const float tX = rCell->mXPos, tY = rCell->mYPos;
-            float tHalf = 0.0f;
-            while (tHalf < 120.0f) {
-                const Colour g = Pixel(tBare, tX - tHalf - 1.0f, tY);
-                if (g[0] + g[1] + g[2] < 30) break;
-                tHalf += 1.0f;
-            }
-            ASSERT_GT(tHalf, 20.0f) << "no card";
-            // Inside the ring (two of the frame's thirty pixels wide), with a screen pixel
-            // clear for the face and two for the name.
-            const float tRing = 2.0f * (2.0f * tHalf) / 30.0f;
-            const ktest::CanvasRect tCard{ tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf };
-            const auto Inside = [&](float pClear) {
-                return ktest::CanvasRect{ tCard.mLeft + tRing + pClear, tCard.mTop + tRing + pClear,
-                                          tCard.mRight - tRing - pClear, tCard.mBottom - tRing - pClear };
-            };
-            // What the face changes on the bare card, as what the name changes on the nameless one.
-            const ktest::CanvasRect tFace = NamesInkIn(tNameless, tBare, tCard);
-            const ktest::CanvasRect tName = NamesInkIn(tShown, tNameless, tCard);
-            ASSERT_FALSE(tFace.IsEmpty()) << "the card shows no face";
-            ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
-            const auto Show = [](const ktest::CanvasRect& r) {
-                return "(" + std::to_string(r.mLeft) + ", " + std::to_string(r.mTop) + ") - (" + std::to_string(r.mRight) +
-                       ", " + std::to_string(r.mBottom) + ")";
-            };
-            EXPECT_TRUE(Inside(1.0f).Holds(tFace))
-                << "the face " << Show(tFace) << " reaches the ring, whose inside less a pixel is " << Show(Inside(1.0f));
-            EXPECT_TRUE(Inside(2.0f).Holds(tName))
-                << "the name " << Show(tName) << " reaches the ring, whose inside less two pixels is " << Show(Inside(2.0f));
-            EXPECT_LE(tFace.mBottom, tName.mTop) << "the name runs up into the face";
+            ASSERT_NO_FATAL_FAILURE(ExpectFaceAndNameClearOfTheRing(tShown, tNameless, tBare, rCell->mXPos, rCell->mYPos));
         }
     }
     ExpectNoTrouble(tPlay);
@@ -778,49 +791,97 @@ TEST_P(SampleCampfireFormCards, EachFormCardsFaceAndNameKeepClearOfItsRing)
         SCOPED_TRACE(std::string(rForm.mName) + (static_cast<size_t>(tChosen) == rForm.mSlot ? ", chosen" : ", not chosen"));
         const CanvasReadback tShown([&] { rMenu->Render(); });
         const CanvasReadback tNameless = WithoutNames(rMenu);
-        // ... and without the forms' pictures either: the cards' frames alone.
-        const CanvasReadback tBare = [&] {
-            std::vector<std::unique_ptr<ktest::ValueGuard<BirchBitmap*>>> tNoFaces;
-            for (BirchBitmap*& rPicture : rMenu->GetFormPictures()) {
-                tNoFaces.emplace_back(new ktest::ValueGuard<BirchBitmap*>(rPicture, nullptr));
-            }
-            return WithoutNames(rMenu);
-        }();
+        std::vector<BirchBitmap**> tFaces;
+        for (BirchBitmap*& rPicture : rMenu->GetFormPictures()) tFaces.push_back(&rPicture);
+        const CanvasReadback tBare = WithoutPictures(rMenu, tFaces);
         const GridPackage& rCell = rMenu->GetFormGrid()[rForm.mSlot].mGrid;
-        // The card as drawn: its ground runs out from its middle to the ring's outer edge.
-        const float tX = rCell.mXPos, tY = rCell.mYPos;
-        float tHalf = 0.0f;
-        while (tHalf < 120.0f) {
-            const Colour g = Pixel(tBare, tX - tHalf - 1.0f, tY);
-            if (g[0] + g[1] + g[2] < 30) break;
-            tHalf += 1.0f;
-        }
-        ASSERT_GT(tHalf, 20.0f) << "no card";
-        // Inside the ring (two of the frame's thirty pixels wide).
-        const float tRing = 2.0f * (2.0f * tHalf) / 30.0f;
-        const ktest::CanvasRect tCard{ tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf };
-        const auto Inside = [&](float pClear) {
-            return ktest::CanvasRect{ tCard.mLeft + tRing + pClear, tCard.mTop + tRing + pClear,
-                                      tCard.mRight - tRing - pClear, tCard.mBottom - tRing - pClear };
-        };
-        const ktest::CanvasRect tFace = NamesInkIn(tNameless, tBare, tCard);
-        const ktest::CanvasRect tName = NamesInkIn(tShown, tNameless, tCard);
-        ASSERT_FALSE(tFace.IsEmpty()) << "the card shows no face";
-        ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
-        const auto Show = [](const ktest::CanvasRect& r) {
-            return "(" + std::to_string(r.mLeft) + ", " + std::to_string(r.mTop) + ") - (" + std::to_string(r.mRight) + ", " +
-                   std::to_string(r.mBottom) + ")";
-        };
-        EXPECT_TRUE(Inside(1.0f).Holds(tFace))
-            << "the face " << Show(tFace) << " reaches the ring, whose inside less a pixel is " << Show(Inside(1.0f));
-        EXPECT_TRUE(Inside(2.0f).Holds(tName))
-            << "the name " << Show(tName) << " reaches the ring, whose inside less two pixels is " << Show(Inside(2.0f));
-        EXPECT_LE(tFace.mBottom, tName.mTop) << "the name runs up into the face";
+        ASSERT_NO_FATAL_FAILURE(ExpectFaceAndNameClearOfTheRing(tShown, tNameless, tBare, rCell.mXPos, rCell.mYPos));
     }
     ExpectNoTrouble(tPlay);
 }
 INSTANTIATE_TEST_SUITE_P(Forms, SampleCampfireFormCards, ::testing::ValuesIn(cxFormCards),
                          [](const ::testing::TestParamInfo<FormCard>& pInfo) { return pInfo.param.mSlot == 0 ? "Human" : "Golem"; });
+
+// "Transform" and "Costumes", with Zev in his own shape and in the Golem's: the first
+// page, "Select a Character", its cards each chosen in turn. On every member's card,
+// chosen (grown) or not, the face stands inside the ring by what it shows and the name
+// stays whole under it, as on the form and look cards.
+struct SelectRow
+{
+    const char* mName;
+    const char* mForm;  // the form script Zev takes first, or null for his own shape
+    bool mCostumes;     // the costumes' row, or else the forms'
+};
+const SelectRow cxSelectRows[] = { { "TransformOwn", nullptr, false },
+                                   { "TransformGolem", "Zev_Golem.lua", false },
+                                   { "CostumesOwn", nullptr, true },
+                                   { "CostumesGolem", "Zev_Golem.lua", true } };
+void PrintTo(const SelectRow& pRow, std::ostream* pOut) { *pOut << pRow.mName; }
+class SampleCampfireSelectRow : public SampleCampfireCards, public ::testing::WithParamInterface<SelectRow>
+{
+};
+
+TEST_P(SampleCampfireSelectRow, EveryMembersCardsFaceAndNameKeepClearOfItsRing)
+{
+    const SelectRow& rRow = GetParam();
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_NE(NameFont(rMenu), nullptr);
+    if (rRow.mForm) {
+        const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
+        LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/Forms/" + rRow.mForm).c_str(), 1, "S", "Loaded");
+    }
+    // The row's cards: where each stands once the row is out, and its picture.
+    std::vector<std::pair<float, float>> tPlaces;
+    std::vector<BirchBitmap**> tFaces;
+    std::vector<std::string> tNames;
+    if (rRow.mCostumes) {
+        ASSERT_NO_FATAL_FAILURE(OpenTheCostumes(rMenu, 20));
+        BirchLinkedList* rHeadings = rMenu->GetCostumeHeadings();
+        ASSERT_TRUE(rHeadings && rHeadings->GetListSize() > 0);
+        for (int c = 0; c < rHeadings->GetListSize(); c++) {
+            const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeHeadingGrid()->GetElementBySlot(c));
+            ASSERT_NE(rCell, nullptr);
+            tPlaces.emplace_back(rCell->mXPos, rCell->mYPos);
+            tFaces.push_back(&static_cast<AdventureMenu::CostumeHeadingPack*>(rHeadings->GetElementBySlot(c))->rImage);
+            tNames.emplace_back(rHeadings->GetNameOfElementBySlot(c));
+        }
+    } else {
+        ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
+        Tap(SDL_SCANCODE_Z);
+        Tick(15);
+        ASSERT_TRUE(rMenu->IsFormsActive());
+        ASSERT_EQ(rMenu->GetFormsMemberFade(), 10);
+        ASSERT_EQ(rMenu->GetFormMemberPortraits().size(), rMenu->GetFormMemberGrid().size());
+        for (size_t c = 0; c < rMenu->GetFormMemberGrid().size(); c++) {
+            const GridPackage& rCell = rMenu->GetFormMemberGrid()[c].mGrid;
+            tPlaces.emplace_back(rCell.mXPos, rCell.mYPos);
+            tFaces.push_back(&rMenu->GetFormMemberPortraits()[c]);
+            tNames.push_back(rMenu->GetFormMemberNames()[c]);
+        }
+    }
+    ASSERT_FALSE(tPlaces.empty());
+    const auto Cursor = [&] { return rRow.mCostumes ? rMenu->GetCostumeHeadingCursor() : rMenu->GetFormsMemberCursor(); };
+    for (size_t tStep = 0; tStep < tPlaces.size(); tStep++) {
+        if (tStep > 0) {
+            Tap(SDL_SCANCODE_RIGHT);
+            Tick(20);
+        }
+        ASSERT_EQ(Cursor(), static_cast<int>(tStep));
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = WithoutNames(rMenu);
+        const CanvasReadback tBare = WithoutPictures(rMenu, tFaces);
+        for (size_t c = 0; c < tPlaces.size(); c++) {
+            SCOPED_TRACE(tNames[c] + (c == tStep ? ", chosen" : ", not chosen"));
+            ASSERT_NE(*tFaces[c], nullptr) << "the card names no picture";
+            ASSERT_NO_FATAL_FAILURE(ExpectFaceAndNameClearOfTheRing(tShown, tNameless, tBare, tPlaces[c].first, tPlaces[c].second));
+        }
+    }
+    ExpectNoTrouble(tPlay);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, SampleCampfireSelectRow, ::testing::ValuesIn(cxSelectRows),
+                         [](const ::testing::TestParamInfo<SelectRow>& pInfo) { return std::string(pInfo.param.mName); });
 
 // "Costumes", Zev's card, down to "Travelling Coat": back on the field, every facing of Zev's
 // walking figure shows the coat's brown where his blue tunic was.
