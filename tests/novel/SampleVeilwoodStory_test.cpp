@@ -891,9 +891,8 @@ TEST_F(SampleVeilwoodStory, HaleLeavesTheStageWithHisTalk)
 // Talk mode says under the time bar what its clicks do, in each of its states: with no
 // one chosen, pointing at the row of found objects with no one chosen (a click there
 // shows nothing and is answered with a line to choose someone first), and with the
-// keeper chosen. Look mode, with the hint outlines off, says in the same place that
-// what might hide a clue may be clicked, before and after something is found; with
-// the outlines on, they show it instead.
+// keeper chosen. Look mode says in the same place that what might hide a clue may be
+// clicked, before and after something is found, with the hint outlines on or off.
 TEST_F(SampleVeilwoodStory, LookAndTalkModesSayWhatTheirClicksDo)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
@@ -910,8 +909,9 @@ TEST_F(SampleVeilwoodStory, LookAndTalkModesSayWhatTheirClicksDo)
     const auto tLookFirst = Said(683, 300, &tCount);
     EXPECT_GT(tCount, 400) << "nothing says how to look, with nothing found";
     VeilwoodDialogue::xShowInvestigationHints = true;
-    Said(683, 300, &tCount);
-    EXPECT_LT(tCount, 40) << "a line over the hint outlines";
+    const auto tLookHinted = Said(683, 300, &tCount);
+    EXPECT_GT(tCount, 400) << "nothing says how to look, with the hint outlines on";
+    EXPECT_LT(MaskDifference(tLookFirst, tLookHinted), 20u) << "the Look line changed with the hint outlines on";
     VeilwoodDialogue::xShowInvestigationHints = false;
     LookAt("Lantern");
     const auto tLook = Said(683, 300, &tCount);
@@ -937,6 +937,47 @@ TEST_F(SampleVeilwoodStory, LookAndTalkModesSayWhatTheirClicksDo)
     const auto tChosen = Said(683, 300, &tCount);
     EXPECT_GT(tCount, 400) << "nothing says a found object is shown to the keeper";
     EXPECT_GT(MaskDifference(tNoOne, tChosen), 100u);
+}
+
+// In Talk mode the row of found objects is drawn over the keeper's feet. There the
+// mouse points at the row, as anywhere else along it: the keeper stays dimmed, the line
+// under the time bar reads as it does at a slot clear of him, and a click on an empty
+// slot chooses no one.
+TEST_F(SampleVeilwoodStory, TheRowOfFoundObjectsAnswersForItselfOverTheKeeper)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    const Colour cxCoat = {200, 160, 50};
+    // The line's letters, and how much of his coat shows in full colour.
+    auto Seen = [this, &cxCoat](int pX, int pY, int* pCoat) {
+        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
+        Rest(20);
+        const Shot tShot = Capture();
+        *pCoat = CountNear(tShot, 330, 160, 660, 690, cxCoat);
+        return LightMask(tShot, 400, 38, 966, 80);
+    };
+    int tLitCoat = 0;
+    Seen(492, 450, &tLitCoat);
+    ASSERT_GT(tLitCoat, 1000) << "the keeper does not light up under the mouse";
+    const TwoDimensionReal& rFar = rDialogue->GetBarRect(4 + VeilwoodDialogue::cxInventorySlots - 1);
+    int tFarCoat = 0;
+    const auto tFar = Seen(static_cast<int>(rFar.mXCenter), static_cast<int>(rFar.mYCenter), &tFarCoat);
+    ASSERT_LT(tFarCoat, 100);
+    // Two empty slots and the strip between two slots, all over him.
+    const int cxUnderHim[][2] = {{600, 722}, {420, 740}, {466, 720}};
+    for (const auto& rAt : cxUnderHim) {
+        SCOPED_TRACE(std::to_string(rAt[0]) + "," + std::to_string(rAt[1]));
+        int tCoat = 0;
+        const auto tLine = Seen(rAt[0], rAt[1], &tCoat);
+        EXPECT_LT(tCoat, 100) << "the keeper lights up under the row";
+        EXPECT_LT(MaskDifference(tFar, tLine), 20u) << "the line reads otherwise than at a slot clear of him";
+        Click(rAt[0], rAt[1]);
+        EXPECT_EQ(rDialogue->GetSelectedTalker(), -1) << "a click on the row chose the keeper";
+        EXPECT_LT(MaskDifference(tFar, Seen(rAt[0], rAt[1], &tCoat)), 20u) << "the click on the row was answered otherwise";
+        if (rDialogue->GetSelectedTalker() != -1) ClickTalk(VeilwoodDialogue::cxTalkLater);
+    }
 }
 
 // With nothing found yet, the line to the chosen keeper does not ask for a click on the
@@ -2448,9 +2489,9 @@ TEST_F(SampleVeilwoodStory, TalkModeSaysWhyAClickFindsNothing)
 }
 
 // Every guide line under the time bar stands wholly on its dark strip, descenders
-// and all: around the strip the screen is as it is with no line drawn (the hint
-// outlines shown in Look mode), in Look mode and for each of Talk mode's lines, the
-// gold answers among them.
+// and all: around the strip the screen is as it is with no line drawn (while the words
+// of a look are read), in Look mode and for each of Talk mode's lines, the gold
+// answers among them.
 TEST_F(SampleVeilwoodStory, EachGuideLineStandsWhollyOnItsStrip)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
@@ -2464,9 +2505,8 @@ TEST_F(SampleVeilwoodStory, EachGuideLineStandsWhollyOnItsStrip)
         Rest(20);
         return Capture();
     };
-    VeilwoodDialogue::xShowInvestigationHints = true;
-    const Shot tBare = Rested(683, 300);
-    VeilwoodDialogue::xShowInvestigationHints = false;
+    // The screen with no line, taken once every step has shown its own.
+    Shot tBare;
     // Pixels above, beside and under the strip, down to the band's foot, that differ
     // from the screen with no line; the time bar, which a look shortens, aside.
     auto Outside = [&](const Shot& pShot) {
@@ -2513,12 +2553,25 @@ TEST_F(SampleVeilwoodStory, EachGuideLineStandsWhollyOnItsStrip)
          },
          false},
     };
+    std::vector<Shot> tShots;
+    for (const Step& rStep : tSteps) {
+        rStep.mDo();
+        tShots.push_back(rStep.mOnRow ? Rested(tSlotX, tSlotY) : Rested(683, 300));
+    }
+    EXPECT_EQ(rDialogue->GetSelectedTalker(), 0);
+    EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 1);
+    // Back in Look mode, the rope clicked: its words are read with no line drawn.
+    ClickTalk(VeilwoodDialogue::cxTalkLater);
+    ClickBar(0);
+    ASSERT_FALSE(rDialogue->IsTalking());
+    ClickSpotOnly("Rope");
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600));
+    tBare = Rested(683, 300);
     // Each step shows a line of its own: the strip reads otherwise than at the step before.
     Shot tBefore = tBare;
-    for (const Step& rStep : tSteps) {
-        SCOPED_TRACE(rStep.mLine);
-        rStep.mDo();
-        const Shot tShot = rStep.mOnRow ? Rested(tSlotX, tSlotY) : Rested(683, 300);
+    for (size_t i = 0; i < tSteps.size(); i++) {
+        SCOPED_TRACE(tSteps[i].mLine);
+        const Shot& tShot = tShots[i];
         int tLetters = 0;
         int tChanged = 0;
         for (int y = cxStripTop; y < cxStripBot; y++) {
@@ -2532,8 +2585,6 @@ TEST_F(SampleVeilwoodStory, EachGuideLineStandsWhollyOnItsStrip)
         EXPECT_EQ(Outside(tShot), 0) << "the line reaches past its strip";
         tBefore = tShot;
     }
-    EXPECT_EQ(rDialogue->GetSelectedTalker(), 0);
-    EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 1);
 }
 
 // The lamp's glitch on the opening line is what the Flashing Images setting governs:

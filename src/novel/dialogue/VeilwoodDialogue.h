@@ -228,6 +228,8 @@ public:
     static constexpr int cxPanelTicks = 15;
     // How long Talk mode's line answers a found object clicked with no one chosen.
     static constexpr int cxShowToNoOneTicks = 150;
+    // How far the found-object row's solid strip reaches past its slots.
+    static constexpr float cxItemRowMargin = 3.0f;
     static constexpr int cxEdgeScrollTicks = 15;
     // The close-up's frame; the found object's picture is drawn 25 pixels inside it.
     static constexpr float cxCloseupLft = 275.0f;
@@ -294,6 +296,10 @@ public:
     int GetBarTimer() const { return mBarTimer; }
     // How far the bottom bar is drawn below its rectangles, by its timer.
     float GetBarDrop() const;
+    // Whether the point lies on the row of found objects as drawn: its solid strip
+    // and its two arrows. The row is drawn over the scene and the talkers, so what
+    // lies under it answers neither hover nor click there.
+    bool IsOnItemRow(float pX, float pY) const;
     int GetEdgeScrollTimer() const { return mEdgeScrollTimer; }
     int GetSelectionTimer() const { return mSelectionTimer; }
     int GetTalkPanelTimer() const { return mTalkPanelTimer; }

@@ -91,6 +91,17 @@ float VeilwoodDialogue::GetBarDrop() const
     return (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mBarTimer), static_cast<float>(cxBarTicks))) * cxBarSlide;
 }
 
+bool VeilwoodDialogue::IsOnItemRow(float pX, float pY) const
+{
+    const float tY = pY - GetBarDrop();
+    if (mBarRects[2].IsPointWithin(pX, tY) || mBarRects[3].IsPointWithin(pX, tY)) return true;
+    // The strip reaches 3 pixels past the first and last slots, as the render fills it.
+    const TwoDimensionReal& rFirst = mBarRects[4];
+    const TwoDimensionReal& rLast = mBarRects[4 + cxInventorySlots - 1];
+    return pX >= rFirst.mLft - cxItemRowMargin && pX <= rLast.mRgt + cxItemRowMargin && tY >= rFirst.mTop - cxItemRowMargin &&
+           tY <= rLast.mBot + cxItemRowMargin;
+}
+
 void VeilwoodDialogue::DeactivateTalkingMode()
 {
     mTalking = false;

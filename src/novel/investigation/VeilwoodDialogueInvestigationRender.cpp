@@ -233,8 +233,7 @@ void VeilwoodDialogue::RenderInvestigationMode()
     if (mTalking && rInterfaceFont && mTalkables->GetListSize() > 0) {
         float tMX = 0.0f, tMY = 0.0f;
         veilwood::ReadMouse(tMX, tMY);
-        bool tOnRow = false;
-        for (int i = 0; i < cxInventorySlots; i++) tOnRow = tOnRow || mBarRects[4 + i].IsPointWithin(tMX, tMY - GetBarDrop());
+        const bool tOnRow = IsOnItemRow(tMX, tMY);
         std::string tLine;
         const bool tLookFirst = mLookFirstTimer > 0;
         const bool tAnswer = tLookFirst || (mSelectedTalker == -1 && mShowToNoOneTimer > 0);
@@ -256,9 +255,8 @@ void VeilwoodDialogue::RenderInvestigationMode()
         // The answer to a found object clicked with no one chosen stands out in gold.
         DrawGuideLine(rInterfaceFont, tLine, tAnswer);
     }
-    // In Look mode the line says what a click on the scene does, unless the hint
-    // outlines already show where to click.
-    if (!mTalking && !xShowInvestigationHints && rInterfaceFont)
+    // In Look mode the line says what a click on the scene does, hint outlines or not.
+    if (!mTalking && rInterfaceFont)
         DrawGuideLine(rInterfaceFont, "Click what might hide a clue to look at it.", false);
 
     // 3. The bottom bar, slid down by how far it is from shown.
@@ -289,7 +287,8 @@ void VeilwoodDialogue::RenderInvestigationMode()
     {
         const TwoDimensionReal& rFirst = mBarRects[4];
         const TwoDimensionReal& rLast = mBarRects[4 + cxInventorySlots - 1];
-        BirchBitmap::DrawRectFill(rFirst.mLft - 3.0f, rFirst.mTop - 3.0f, rLast.mRgt + 3.0f, rLast.mBot + 3.0f,
+        BirchBitmap::DrawRectFill(rFirst.mLft - cxItemRowMargin, rFirst.mTop - cxItemRowMargin, rLast.mRgt + cxItemRowMargin,
+                                  rLast.mBot + cxItemRowMargin,
                                   KestrelColor::MapRGBAF(24.0f / 255.0f, 26.0f / 255.0f, 40.0f / 255.0f, 1.0f));
         KestrelColor::ClearMixer();
     }

@@ -113,7 +113,9 @@ void VeilwoodDialogue::UpdateInvestigationMode()
             else if (mTalkRects[cxTalkPortrait2].IsPointWithin(tMX, tMY)) mHoveredPortrait = 2;
             else if (mTalkRects[cxTalkLeftArrow].IsPointWithin(tMX, tMY)) mHoveredPortrait = -2;
             else if (mTalkRects[cxTalkRightArrow].IsPointWithin(tMX, tMY)) mHoveredPortrait = -3;
-            // A portrait answers over its figure, not over the empty scene above its head.
+            // A portrait answers over its figure, not over the empty scene above its head,
+            // nor under the row of found objects drawn over its feet.
+            if (mHoveredPortrait >= 0 && IsOnItemRow(tMX, tMY)) mHoveredPortrait = -1;
             if (mHoveredPortrait >= 0) {
                 auto* rTalker = static_cast<VeilwoodDialogueCharacter*>(mTalkables->GetElementBySlot(mTalkScroll + mHoveredPortrait));
                 float tTop = 0.0f;
@@ -174,11 +176,13 @@ void VeilwoodDialogue::UpdateInvestigationMode()
         return;
     }
 
+    // A spot of the scene is hit only where it is seen, not under the row drawn over it.
+    const bool tOnRow = IsOnItemRow(tMX, tMY);
     if (!mTalking) {
         const float tOffset = VeilwoodLevel::Fetch()->GetBackgroundOffset();
         for (BirchLinkedListEntry* rEntry = mInvestigationObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const auto* rObject = static_cast<const InvestigationObjectPack*>(rEntry->rData);
-            if (!rObject->mHitbox.IsPointWithin(tMX - 0.5f * tOffset, tMY)) continue;
+            if (tOnRow || !rObject->mHitbox.IsPointWithin(tMX - 0.5f * tOffset, tMY)) continue;
             Select();
             const std::string tScript(rObject->mScript);
             const std::string tArgument(rObject->mArgument);
@@ -252,7 +256,7 @@ void VeilwoodDialogue::UpdateInvestigationMode()
         const float tOffset = VeilwoodLevel::Fetch()->GetBackgroundOffset();
         for (BirchLinkedListEntry* rEntry = mInvestigationObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const auto* rObject = static_cast<const InvestigationObjectPack*>(rEntry->rData);
-            if (!rObject->mHitbox.IsPointWithin(tMX - 0.5f * tOffset, tMY)) continue;
+            if (tOnRow || !rObject->mHitbox.IsPointWithin(tMX - 0.5f * tOffset, tMY)) continue;
             mShowToNoOneTimer = 0;
             mLookFirstTimer = cxShowToNoOneTicks;
             return;

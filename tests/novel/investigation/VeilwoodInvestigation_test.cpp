@@ -101,6 +101,37 @@ TEST_F(VeilwoodInvestigationTest, SpotsAreHitWhereThePannedBackgroundShowsThem)
     }
 }
 
+// A spot that reaches down under the row of found objects is hit only above it: a
+// click on the row, on a found object, an empty slot or between slots, is the row's.
+TEST_F(VeilwoodInvestigationTest, ASpotUnderTheRowOfFoundObjectsIsHitOnlyAboveIt)
+{
+    mDialogue->AddInvestigationObject("Deck", Edges(0.0f, 1000.0f, 2560.0f, 1536.0f), "Root/Images/Backgrounds/All/Classroom",
+                                      mSpot.c_str(), "Deck");
+    Discover(1);
+    const TwoDimensionReal& rFound = mDialogue->GetBarRect(4);
+    const TwoDimensionReal& rEmpty = mDialogue->GetBarRect(4 + 5);
+    struct Case
+    {
+        float mX;
+        float mY;
+        const char* mArg;
+    };
+    // The found object's argument, the spot's, or nothing run ("nil").
+    const Case cxCases[] = {
+        {600.0f, 600.0f, "Deck"},
+        {rFound.mXCenter, rFound.mYCenter, "Found0"},
+        {rEmpty.mXCenter, rEmpty.mYCenter, "nil"},
+        {rEmpty.mLft - 4.0f, rEmpty.mYCenter, "nil"},
+        {rEmpty.mXCenter, rEmpty.mTop - 2.0f, "nil"},
+        {rEmpty.mXCenter, rEmpty.mTop - 5.0f, "Deck"},
+    };
+    for (const Case& rCase : cxCases) {
+        ASSERT_TRUE(Run("gsArg = nil"));
+        ClickAt(rCase.mX, rCase.mY);
+        EXPECT_EQ(GlobalText("gsArg"), rCase.mArg) << rCase.mX << " " << rCase.mY;
+    }
+}
+
 TEST_F(VeilwoodInvestigationTest, TheInventoryScrollStopsWhereTheLastNineShow)
 {
     const int cxCases[][2] = {{12, 3}, {5, 0}, {9, 0}};
