@@ -28,7 +28,7 @@ local zPages = {
     [33] = { "Of Cards", {
         "An 'of' comes after the attack or defend card, never before it.",
         "It opens the one place for a word after the action: attack of fire.",
-        "That last word counts as any other word: its element and value add in,",
+        "That last word counts as the words before the action do,",
         "and it makes the sentence one word longer.",
         "A sentence holds one 'of' at most; the 'of' itself adds nothing." } },
     [34] = { "Attack, Defend and Shield Bonuses", {
