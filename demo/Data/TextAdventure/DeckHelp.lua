@@ -20,8 +20,17 @@ local zPages = {
         "With a defend card, ACT raises shields instead of striking.",
         "Each shield takes an enemy's blow in your place.",
         "Your deck must hold at least one defend card." } },
-    [32] = { "And Cards", { "Joining words make a sentence longer, and longer sentences hit harder." } },
-    [33] = { "Of Cards", { "Joining words make a sentence longer, and longer sentences hit harder." } },
+    [32] = { "And Cards", {
+        "An 'and' joins word cards in front of the attack or defend card:",
+        "each 'and' opens one more place for a word before it.",
+        "A sentence holds two at most: word and word and word, then the action.",
+        "Joining words make a sentence longer, and longer sentences hit harder." } },
+    [33] = { "Of Cards", {
+        "An 'of' comes after the attack or defend card, never before it.",
+        "It opens the one place for a word after the action: attack of fire.",
+        "That last word counts as the words before the action do,",
+        "and it makes the sentence one word longer.",
+        "A sentence holds one 'of' at most; the 'of' itself adds nothing." } },
     [34] = { "Attack, Defend and Shield Bonuses", {
         "Bonuses come from what you carry and how far you have come.",
         "Attack Bonus: added to the damage of every attack.",

@@ -691,3 +691,43 @@ TEST_F(SampleTypingDuel, TheLastTurnsResultsStayWholeToTheEnd)
 }
 
 } // namespace
+
+// The portrait pane's "HP: a / b" line while the duel runs: the slash stands as far from
+// the count before it as from the maximum after it, one word gap each side, whatever the
+// count. The inked columns of the line, left to right, end in the slash and the two
+// digits of 20.
+TEST_F(SampleTypingDuel, TheHitPointsSlashHasOneGapEachSide)
+{
+    TypingCombat* rCombat = OpenTheDuel(false);
+    ASSERT_NE(rCombat, nullptr);
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    for (const int tHP : { 14, 9, 20, 1 }) {
+        SCOPED_TRACE("HP " + std::to_string(tHP));
+        rCombat->SetPlayerStats(tHP, 20, 5, 3, 7, "Root/Images/TxtAdv/Portraits/Wanderer");
+        tFrame.Redraw();
+        std::vector<std::pair<int, int>> tRuns;
+        for (int x = 985; x < 1110; x++) {
+            int tDarkest = 765;
+            int tBrightest = 0;
+            for (int y = 3; y < 20; y++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tDarkest = std::min(tDarkest, tAt.r + tAt.g + tAt.b);
+                tBrightest = std::max(tBrightest, tAt.r + tAt.g + tAt.b);
+            }
+            if (tBrightest - tDarkest <= 30) continue;
+            if (!tRuns.empty() && tRuns.back().second == x - 1) {
+                tRuns.back().second = x;
+            } else {
+                tRuns.push_back({ x, x });
+            }
+        }
+        ASSERT_GE(tRuns.size(), 5u) << "no \"HP: a / 20\" line in the pane";
+        const std::pair<int, int>& rBefore = tRuns[tRuns.size() - 4];
+        const std::pair<int, int>& rSlash = tRuns[tRuns.size() - 3];
+        const std::pair<int, int>& rAfter = tRuns[tRuns.size() - 2];
+        const int tGapBefore = rSlash.first - rBefore.second - 1;
+        const int tGapAfter = rAfter.first - rSlash.second - 1;
+        EXPECT_LE(std::abs(tGapAfter - tGapBefore), 1)
+            << "the slash stands " << tGapBefore << " after the count and " << tGapAfter << " before the maximum";
+    }
+}

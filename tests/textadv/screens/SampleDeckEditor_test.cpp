@@ -213,6 +213,40 @@ TEST_F(SampleDeckEditor, EachQuestionMarkOpensAPageOfItsOwn)
     EXPECT_NE(tHeaders[0], tHeaders[1]) << "both bonus marks open the same page";
 }
 
+// The "and" and "of" cards stand in different places of a sentence, and each one's page
+// says where its own card goes: "and" joins words before the attack or defend card, "of"
+// opens the one place for a word after it.
+TEST_F(SampleDeckEditor, TheAndAndOfPagesEachSayWhereTheirCardGoes)
+{
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    Ticks(DeckEditor::cxFadeTicks);
+    const struct
+    {
+        int mButton;
+        const char* mPlace;
+    } cxPages[] = {
+        { 32, "in front of the attack or defend card" },
+        { 33, "after the attack or defend card" },
+    };
+    std::vector<std::string> tPages;
+    for (const auto& rPage : cxPages) {
+        SCOPED_TRACE(rPage.mButton);
+        ClickIn(rEditor->GetButton(rPage.mButton).mRect);
+        ASSERT_TRUE(rEditor->IsHelpMode());
+        std::string tPage;
+        for (int k = 0; k < DeckEditor::cxHelpLines - 1; k++) {
+            if (rEditor->GetHelpString(k)) tPage += std::string(rEditor->GetHelpString(k)) + " ";
+        }
+        EXPECT_NE(tPage.find(rPage.mPlace), std::string::npos) << tPage;
+        tPages.push_back(tPage);
+        ClickAt(683.0f, 700.0f);
+        Ticks(DeckEditor::cxFadeTicks);
+        ASSERT_FALSE(rEditor->IsHelpMode());
+    }
+    EXPECT_NE(tPages[0], tPages[1]) << "the \"of\" page repeats the \"and\" page";
+}
+
 // Escape steps back as Cancel does: the first closes an open help page and leaves the
 // editor up, the next closes the editor with the counts it opened with; the log below
 // takes no key from it.

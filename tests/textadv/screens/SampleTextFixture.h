@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(Run("local sKerning = 'Data/Scripts/Fonts/Kerning_UIFont.lua'\n"
                         "local cNearest = Font_GetProperty('Constant Precache With Nearest')\n"
                         "Font_Register('Sans 24', 'Data/UIFont.ttf', sKerning, 24, cNearest)\n"
-                        "Font_Register('Sans 16', 'Data/UIFont.ttf', sKerning, 16, cNearest)\n"
+                        "Font_Register('Sans 16', 'Data/UIFont.ttf', 'Data/Scripts/Fonts/Kerning_MediumFont.lua', 16, cNearest)\n"
                         "Font_SetProperty('Add Alias', 'Sans 16', 'Text Level Medium')\n"
                         "Font_SetProperty('Add Alias', 'Sans 24', 'Text Level Large')"));
     }
