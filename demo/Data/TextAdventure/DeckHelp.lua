@@ -65,7 +65,7 @@ local zEffects = {
         "one that pierces shields, when the other shields cannot stop it." },
     Death = {
         "In an attack, death adds half the damage again (+50%).",
-        "It adds nothing to a defense." },
+        "In a defense, its shields stop blows as plain shields do." },
 }
 for iElement, sElement in pairs(zElements) do
     local sLower = string.lower(sElement)

@@ -83,7 +83,7 @@ elseif (not bLoading) then
             "Tutorial, 2 of 4: the buttons. The buttons on the map do the same without typing: Look, Wait and Think, " ..
             "and N, E, S, W, Up and Down walk that way. A way's button is bright where a way leads and greyed where " ..
             "none does. The pane at the lower right lists the ways and the commands; click one to use it.",
-            "Tutorial, 3 of 4: the map. The map above shows the rooms you have seen, and you in the middle. Click a room " ..
+            "Tutorial, 3 of 4: the map. The map above shows the rooms you have seen and the one you stand in. Click a room " ..
             "beside yours to walk there, or type map for the whole map; Escape closes it.",
             "Tutorial, 4 of 4: the card fight. Type cards for a word-card fight: click cards in your hand to build a " ..
             "sentence, then ACT. Type deck to choose the cards you fight with, or fight for a typing duel.",

@@ -215,8 +215,9 @@ TEST_F(SampleDeckEditor, EachQuestionMarkOpensAPageOfItsOwn)
 
 // The "and" and "of" cards stand in different places of a sentence, and each one's page
 // says where its own card goes: "and" joins words before the attack or defend card, "of"
-// opens the one place for a word after it.
-TEST_F(SampleDeckEditor, TheAndAndOfPagesEachSayWhereTheirCardGoes)
+// opens the one place for a word after it. The death page keeps to the shields its
+// cards give a defense.
+TEST_F(SampleDeckEditor, EachCardsHelpPageSaysWhatItsCardDoes)
 {
     DeckEditor* rEditor = LaunchToDeckEditor();
     ASSERT_NE(rEditor, nullptr);
@@ -224,10 +225,13 @@ TEST_F(SampleDeckEditor, TheAndAndOfPagesEachSayWhereTheirCardGoes)
     const struct
     {
         int mButton;
-        const char* mPlace;
+        const char* mSays;
+        const char* mNever; // a line that goes against the page's own rule
     } cxPages[] = {
-        { 32, "in front of the attack or defend card" },
-        { 33, "after the attack or defend card" },
+        { 32, "in front of the attack or defend card", nullptr },
+        { 33, "after the attack or defend card", nullptr },
+        // Each death card past the first is one more shield in a defense.
+        { 29, "one more death shield", "adds nothing to a defense" },
     };
     std::vector<std::string> tPages;
     for (const auto& rPage : cxPages) {
@@ -238,7 +242,8 @@ TEST_F(SampleDeckEditor, TheAndAndOfPagesEachSayWhereTheirCardGoes)
         for (int k = 0; k < DeckEditor::cxHelpLines - 1; k++) {
             if (rEditor->GetHelpString(k)) tPage += std::string(rEditor->GetHelpString(k)) + " ";
         }
-        EXPECT_NE(tPage.find(rPage.mPlace), std::string::npos) << tPage;
+        EXPECT_NE(tPage.find(rPage.mSays), std::string::npos) << tPage;
+        if (rPage.mNever) EXPECT_EQ(tPage.find(rPage.mNever), std::string::npos) << tPage;
         tPages.push_back(tPage);
         ClickAt(683.0f, 700.0f);
         Ticks(DeckEditor::cxFadeTicks);
