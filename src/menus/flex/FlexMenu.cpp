@@ -183,6 +183,9 @@ void FlexMenu::SwapInPendingList()
     // The description source may have been one of the old buttons.
     if (tOld && tOld->IsElementOnList(rDescriptionSource)) rDescriptionSource = nullptr;
     delete tOld;
+    // The cursor's slot was chosen on the old list; on the new one it would make Enter run
+    // an entry that nobody chose and that shows no mark.
+    mKeyboardCursor = -1;
 }
 
 // ---- Header ----
@@ -392,6 +395,14 @@ void FlexMenu::DescribeHowToChoose()
     rDescriptionImage = nullptr;
     ClearDescriptionLines();
     for (int i = 0; i < 3; i++) snprintf(mDescriptionLines[i], cxDescriptionLineLen, "%s", cxHowToChoose[i]);
+}
+
+void FlexMenu::ForgetChoice()
+{
+    mKeyboardCursor = -1;
+    HighlightOnly(-1);
+    mSaysHowToChoose = false;
+    RefreshDescriptionFrom(nullptr);
 }
 
 FlexButton* FlexMenu::HighlightedButton() const

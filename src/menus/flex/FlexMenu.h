@@ -97,6 +97,10 @@ public:
     // The note a card without a pane shows under itself after such an Enter.
     static constexpr const char* cxHowToChooseNote = "No row is chosen yet: point at one, or move to it with Up and Down.";
     bool SaysHowToChoose() const { return mSaysHowToChoose; }
+    // Back from a screen this menu opened, however the player left it: no entry is
+    // marked or described and the cursor is on none, so Enter says how to choose one
+    // rather than running an entry the player does not see chosen.
+    void ForgetChoice();
     TwoDimensionReal GetHowToChooseNoteBox() const;
     void RenderHowToChooseNote();
     void SetDescriptionFlag(bool pFlag);

@@ -95,7 +95,7 @@ void FlexMenu::DeactivateLoadingMode()
     mLoadingHover = 0;
     mLoadingOffset = 0;
     if (mLoadingList) mLoadingList->ClearList();
-    mKeyboardCursor = -1;
+    ForgetChoice();
     // A drag left over from an earlier opening would scroll a list it never measured.
     mIsDraggingScrollbar = false;
     MapManager::xDontRenderExtras = false;

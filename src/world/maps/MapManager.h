@@ -84,7 +84,8 @@ public:
     bool UpdateMenuStack(bool pForce);
     void RenderMenuStack();
     void ShowGallery() { mGalleryShown = true; }
-    void HideGallery() { mGalleryShown = false; }
+    // The menu under the gallery comes back with no entry chosen (FlexMenu::ForgetChoice).
+    void HideGallery();
     GalleryMenu* GetGalleryMenu() const { return mGalleryMenu; }
 
     AdventureInventory* GetAdventureInventory() const { return mInventory; }

@@ -84,6 +84,14 @@ void MapManager::PushMenuStack(FlexMenu* pMenu)
     mMenuStack->AddElementAsHead("X", pMenu, RootObject::DeleteThis);
 }
 
+void MapManager::HideGallery()
+{
+    if (mGalleryShown) {
+        if (FlexMenu* rMenu = GetMenuStackHead()) rMenu->ForgetChoice();
+    }
+    mGalleryShown = false;
+}
+
 void MapManager::PopMenuStack()
 {
     RemoveMenu(GetMenuStackHead());
