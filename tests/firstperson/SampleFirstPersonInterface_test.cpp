@@ -2046,3 +2046,44 @@ TEST_F(SampleFirstPersonInterface, TheStoryCardCoversThePortraitBehindIt)
         EXPECT_NEAR(tUnder[c], tBeside[c], 3) << "channel " << c << ": the portrait shows through the card";
     }
 }
+
+namespace {
+
+// The hermit's statistics under his name, "H:10 W:10", read column by column: every
+// letter, colon and digit stands apart from the next, the colon after the "H" as well as
+// the one after the "W".
+TEST_F(SampleFirstPersonInterface, TheLabelsStatisticsKeepEveryGlyphApart)
+{
+    VisualLevel* rLevel = LabelledHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Settle(rLevel);
+    const int tSlot = SlotOf(rLevel, "Hermit");
+    ASSERT_GE(tSlot, 0);
+    const int tCentre = static_cast<int>((rLevel->GetSlotHitbox(tSlot).mLft + rLevel->GetSlotHitbox(tSlot).mRgt) * 0.5f);
+    ktest::PieceReader tLabel([rLevel]() {
+        Backdrop(0.1f, 0.7f, 0.1f);
+        rLevel->RenderEntitiesPane();
+    });
+    const std::vector<std::pair<int, int>> tRows = InkRuns(tLabel, tCentre - 100, tCentre + 100, 40, 240);
+    ASSERT_GE(tRows.size(), 2u) << "the name and the statistics";
+    const std::pair<int, int> tStats = tRows[1];
+    std::vector<std::pair<int, int>> tGlyphs;
+    for (int x = tCentre - 100; x < tCentre + 100; x++) {
+        bool tInk = false;
+        for (int y = tStats.first; y <= tStats.second && !tInk; y++) {
+            const ktest::RGB tAt = tLabel.At(x, y);
+            // A faint column counts: letters joined by a grey one read as one.
+            tInk = tAt.r + tAt.g + tAt.b > 3 * 120;
+        }
+        if (!tInk) continue;
+        if (!tGlyphs.empty() && tGlyphs.back().second == x - 1) tGlyphs.back().second = x;
+        else tGlyphs.push_back({ x, x });
+    }
+    std::string tSeen;
+    for (const auto& rGlyph : tGlyphs) tSeen += " " + std::to_string(rGlyph.first) + "-" + std::to_string(rGlyph.second);
+    // H, colon, 1, 0, then W, colon, 1, 0.
+    EXPECT_EQ(tGlyphs.size(), 8u) << "ink columns of \"H:10 W:10\":" << tSeen;
+}
+
+} // namespace

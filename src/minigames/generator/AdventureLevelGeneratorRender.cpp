@@ -16,6 +16,8 @@ namespace {
 constexpr float cxTileSize = 16.0f;
 constexpr float cxCanvasH = 768.0f;
 constexpr float cxBackingMargin = 6.0f;
+// How far a line's box reaches over the lines above and below it.
+constexpr float cxLineGap = 3.0f;
 // Texts keep this far from the canvas edges, so no box is cut off and no letter
 // touches the border.
 constexpr float cxEdge = 10.0f;
@@ -59,12 +61,14 @@ void FillDarkBox(float pLft, float pTop, float pRgt, float pBot)
 }
 void RenderTextBlock(const TextBlock* pBlock, int pCount)
 {
-    // Each line on a box of its own width, reaching down to the next line: beside a short
-    // line the floor and its red outline stay in view. The margin goes round the block.
+    // Each line on a box of its own width: beside a short line the floor and its red
+    // outline stay in view. The margin goes round the block; between lines each box still
+    // reaches a little past its own letters, so where a line is wider than its neighbour
+    // the outline stops short of its letters instead of meeting their feet or tops.
     for (int i = 0; i < pCount; i++) {
         const TextBlock& rLine = pBlock[i];
-        const float tTop = i == 0 ? rLine.mY - cxBackingMargin : rLine.mY;
-        const float tBot = i == pCount - 1 ? rLine.mY + rLine.rFont->GetLineHeight() + cxBackingMargin : pBlock[i + 1].mY;
+        const float tTop = rLine.mY - (i == 0 ? cxBackingMargin : cxLineGap);
+        const float tBot = rLine.mY + rLine.rFont->GetLineHeight() + (i == pCount - 1 ? cxBackingMargin : cxLineGap);
         const float tRgt = rLine.mX + static_cast<float>(rLine.rFont->GetTextWidth(rLine.rText)) + cxBackingMargin;
         FillDarkBox(rLine.mX - cxBackingMargin, tTop, tRgt, tBot);
     }

@@ -1222,3 +1222,48 @@ TEST_F(SampleGeneratorTexts, HoldingAnArrowKeyKeepsTheRoomsInTheMiddleOfTheCanva
 }
 
 } // namespace
+
+namespace {
+
+// Floors of several sizes typed in as the help says, each shown at the zoom its first
+// view picks: wherever the red frame meets the texts, a dark gap lies between it and
+// every letter; no letter's ink touches the frame's red.
+TEST_F(SampleGeneratorTexts, TheFrameKeepsAGapFromEveryLetterAtEveryFloorSize)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScopeAtTheStartZoom tScope;
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (const int tSeed : { 718687837, 1570565823, 1440707251, 1234 }) {
+        for (const SDL_Scancode tStage : { SDL_SCANCODE_3, SDL_SCANCODE_5, SDL_SCANCODE_6 }) {
+            BuildFloorOfSeed(tSeed, tStage);
+            SCOPED_TRACE(testing::Message() << "seed " << tSeed << ", " << rGenerator->GetWidth() << " x " << rGenerator->GetHeight()
+                                            << " at zoom " << rGenerator->GetZoom() << ", stage " << rGenerator->GetStage());
+            ASSERT_EQ(rGenerator->GetStage(), tStage - SDL_SCANCODE_1 + 1);
+            ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+            auto tIsRed = [](const ktest::RGB& pAt) { return pAt.r > 150 && pAt.g < 80 && pAt.b < 80; };
+            auto tIsInk = [](const ktest::RGB& pAt) { return pAt.r > 128 && pAt.g > 128 && pAt.b > 128; };
+            // The floor's white tiles lie a wall's width inside the frame: only letters
+            // can be this near it.
+            int tRed = 0, tTouching = 0;
+            for (int y = 0; y < 768; y++)
+                for (int x = 0; x < 1366; x++) {
+                    if (!tIsRed(tFrame.At(x, y))) continue;
+                    tRed++;
+                    for (int dy = -2; dy <= 2; dy++)
+                        for (int dx = -2; dx <= 2; dx++) {
+                            const int tX = x + dx, tY = y + dy;
+                            if (tX < 0 || tY < 0 || tX >= 1366 || tY >= 768) continue;
+                            if (tIsInk(tFrame.At(tX, tY))) {
+                                if (tTouching++ == 0) ADD_FAILURE() << "a letter touches the frame at " << tX << ", " << tY;
+                            }
+                        }
+                }
+            ASSERT_GT(tRed, 500) << "no frame drawn";
+            EXPECT_EQ(tTouching, 0);
+        }
+    }
+}
+
+} // namespace

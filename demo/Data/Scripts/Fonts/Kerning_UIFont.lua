@@ -35,3 +35,14 @@ end
 -- A slash's bitmap carries room on its right, so that "0 / 0" read with a wider gap
 -- after the slash than before it: the space after it starts nearer its stroke.
 K("/", " ", -2)
+
+-- Before a colon a letter's advance is cut short as before any punctuation, which
+-- suits a round letter but sets the dots on a letter's upright right stem ("H:" read as
+-- one mark): a letter that ends on a stem keeps its one-pixel gap. A colon advances by
+-- its bare width, so a digit after it keeps that gap too ("W:10").
+for iCode in string.gmatch("HIMNUadhilmnqu", ".") do
+    BirchFont_SetKerning(iCode:byte(), string.byte(":"), 1)
+end
+for iCode = string.byte("0"), string.byte("9") do
+    BirchFont_SetKerning(string.byte(":"), iCode, 1)
+end
