@@ -106,9 +106,9 @@ void TextLevel::RenderPortraitWindow()
             rFont->DrawTextArgs(989.0f, 3.0f + tRow, 0, 1.0f, "Def: %i", mPlayerDefense);
             tRow += tLine;
         } else if (!mHideStats && mCombatType == 2) {
-            // Under a running card fight its shade would dim them: they are drawn
-            // over the fight instead (RenderHeartsOverCardFight).
-            if (!IsCardFightShown()) RenderStatHearts(tShownHP, tShownHPMax, rTextColor);
+            // A running card fight hides them under its shade and draws them again over
+            // it (RenderHeartsOverCardFight); as the fight fades out these come back.
+            RenderStatHearts(tShownHP, tShownHPMax, rTextColor, 1.0f);
             rTextColor.SetAsMixer();
         }
         for (int i = 0; i < cxStorageLines; i++) {
@@ -129,9 +129,9 @@ bool TextLevel::IsCardFightShown() const
 // A heart for every two hit points up to the maximum, scaled by half from the pane's
 // top-left: full, half for an odd last point, empty for the points lost. Below them
 // the hit points they stand for, so the row reads as the player's own.
-void TextLevel::RenderStatHearts(int pHP, int pHPMax, const KestrelColor& pLabelColor)
+void TextLevel::RenderStatHearts(int pHP, int pHPMax, const KestrelColor& pLabelColor, float pAlpha)
 {
-    KestrelColor::ClearMixer();
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     glPushMatrix();
     glTranslatef(990.0f, 15.0f, 0.0f);
     glScalef(0.5f, 0.5f, 1.0f);
@@ -145,21 +145,26 @@ void TextLevel::RenderStatHearts(int pHP, int pHPMax, const KestrelColor& pLabel
     BirchFont* rFont = mSkin.rFontMedium;
     if (!rFont) return;
     const float tHeartHeight = mSkin.rHeartFull ? static_cast<float>(mSkin.rHeartFull->GetTrueHeight()) * 0.5f : 16.0f;
-    pLabelColor.SetAsMixer();
+    KestrelColor tLabelColor = pLabelColor;
+    tLabelColor.a *= pAlpha;
+    tLabelColor.SetAsMixer();
     rFont->DrawTextArgs(990.0f, 15.0f + tHeartHeight + 2.0f, 0, 1.0f, "Your HP: %i / %i", pHP, pHPMax);
     KestrelColor::ClearMixer();
 }
 
 // The card fight shades the whole screen, the portrait pane with it. The pane's
 // hearts follow the fight's hit points, so they are drawn again over the shade, as
-// bright as the fight's own, instead of looking switched off.
+// bright as the fight's own, instead of looking switched off. They fade in and out
+// with the fight: the light label is not left over the light pane as it comes back.
 void TextLevel::RenderHeartsOverCardFight()
 {
     if (!IsCardFightShown() || mHideStats || mCombatType != 2) return;
     // Where the pane shows its info block at all.
     const char* tCaption = AnySet(rCurrentLayers) ? mCurrentCaption : mDefaultCaption;
     if (!tCaption || !mSkin.rFontMedium) return;
-    RenderStatHearts(mWordCombat->GetPlayerHP(), mWordCombat->GetPlayerHPMax(), KestrelColor::cxWhite);
+    const float tAlpha = mWordCombat->GetSceneAlpha();
+    if (tAlpha <= 0.0f) return;
+    RenderStatHearts(mWordCombat->GetPlayerHP(), mWordCombat->GetPlayerHPMax(), KestrelColor::cxWhite, tAlpha);
     KestrelColor::ClearMixer();
 }
 

@@ -432,7 +432,7 @@ public:
     void RenderTextZone();
     void RenderPortraitWindow();
     bool IsCardFightShown() const;
-    void RenderStatHearts(int pHP, int pHPMax, const KestrelColor& pLabelColor);
+    void RenderStatHearts(int pHP, int pHPMax, const KestrelColor& pLabelColor, float pAlpha);
     void RenderHeartsOverCardFight();
     void RenderPortraitNormal();
     void RenderPortraitCrossfade();

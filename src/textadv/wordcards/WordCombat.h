@@ -110,6 +110,9 @@ public:
     // --- Tick, drawing and outcome ---
     void Update();
     void Render();
+    // How strongly everything the fight draws shows now: its fade-in times its closing
+    // fade. The level draws what it lays over the fight at this strength too.
+    float GetSceneAlpha() const;
     int GetCombatResolution() const { return mCombatResolution; }
     int GetPlayerHP() const { return mPlayerHP; }
     int GetPotions() const { return mPotions; }
@@ -285,7 +288,9 @@ private:
     float GetColumnRight(int pEnemies, const BirchBitmap* pImage) const;
 
     void RenderOpening();
-    void RenderEnemies(float pFade);
+    void RenderEnemies(float pAlpha);
+    // 1 while the fight is on, then down to 0 as its ending fades out.
+    float GetClosingFade() const;
     void RenderDyingEnemy(BirchBitmap* pImage, float pLft, float pTop);
     void RenderUIObjects(float pAlpha);
     void RenderOutOverlays();

@@ -284,6 +284,22 @@ int WordCombat::CountClosingLetters(int pPhaseTicks, int pLength)
     return tLetters;
 }
 
+float WordCombat::GetClosingFade() const
+{
+    // Both endings keep the dark backdrop while their word is spelled out, and fade it
+    // with the word: the white letters are never left over the light panes.
+    // They stand and fade as the duel's do.
+    if (mPhase == cxPhaseVictory || mPhase == cxPhaseDefeat) return ClosingTitle::Alpha(mPhaseTicks);
+    return 1.0f;
+}
+
+float WordCombat::GetSceneAlpha() const
+{
+    if (mPhase == cxPhaseOpening) return 0.0f;
+    const float tFade = std::min(1.0f, static_cast<float>(mPlayTicks) / static_cast<float>(cxFadeInTicks));
+    return tFade * GetClosingFade();
+}
+
 void WordCombat::Render()
 {
     if (mPhase == cxPhaseOpening) {
@@ -292,20 +308,15 @@ void WordCombat::Render()
     }
 
     // 1-3: the closing fade and the fade-in.
-    float tClosing = 1.0f;
-    // Both endings keep the dark backdrop while their word is spelled out, and fade it
-    // with the word: the white letters are never left over the light panes.
-    // They stand and fade as the duel's do.
-    if (mPhase == cxPhaseVictory || mPhase == cxPhaseDefeat) tClosing = ClosingTitle::Alpha(mPhaseTicks);
     // Opaque while the fight is on: the level's map, log and lists must not show among
     // the cards. The closing fade lets the level come back.
-    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tClosing));
-    const float tFade = std::min(1.0f, static_cast<float>(mPlayTicks) / static_cast<float>(cxFadeInTicks));
-    const float tAlpha = tFade * tClosing;
+    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, GetClosingFade()));
+    const float tAlpha = GetSceneAlpha();
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
 
-    // 4: the enemy row stays still while the rest shakes.
-    RenderEnemies(tFade);
+    // 4: the enemy row stays still while the rest shakes. It fades out with the rest:
+    // a foe left whole over the level coming back would stand on the light panes.
+    RenderEnemies(tAlpha);
 
     // 5-6.
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
@@ -632,7 +643,7 @@ void WordCombat::RenderBreakdown(float pAlpha)
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
 }
 
-void WordCombat::RenderEnemies(float pFade)
+void WordCombat::RenderEnemies(float pAlpha)
 {
     const int tCount = mEnemies->GetListSize();
     int tPlace = 0;
@@ -648,14 +659,14 @@ void WordCombat::RenderEnemies(float pFade)
         // 1: the first enemy's death.
         if (tPlace == 0 && mEnemyDying && mDeathCountdown > 0) {
             RenderDyingEnemy(rImage, tLft, tTop);
-            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         }
 
         // 2: the hit-point bar; a beaten enemy's bar fades out with it.
         const bool tDying = tPlace == 0 && mEnemyDying;
         if (tDying) {
             const float tLeft = std::max(0.0f, static_cast<float>(mDeathCountdown)) / static_cast<float>(cxDeathTicks);
-            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade * tLeft);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha * tLeft);
         }
         if (rEnemy->mHPMax > 0) {
             const float tBarX = tLft - TrueWidth(mResources.rHealthBarFrame) / 2.0f + 188.0f;
@@ -678,7 +689,7 @@ void WordCombat::RenderEnemies(float pFade)
                 }
             }
         }
-        if (tDying) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
+        if (tDying) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
 
         // 3: a hurt enemy blinks; a striking one flashes dark twice before the blow.
         if (rEnemy->mHurtTimer != 0 && rEnemy->mHurtTimer % 10 < 5) continue;
@@ -688,13 +699,13 @@ void WordCombat::RenderEnemies(float pFade)
                                   static_cast<float>(cxStrikeTicks);
             tDark = (tStrike >= 0.2f && tStrike <= 0.4f) || (tStrike >= 0.6f && tStrike <= 0.8f);
         }
-        if (tDark) KestrelColor::cxBlack.SetAsMixerAlpha(pFade);
+        if (tDark) KestrelColor::cxBlack.SetAsMixerAlpha(pAlpha);
         rImage->Draw(tLft, tTop);
-        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         const float tBarLft = GetChargeBarLeft(tCount, tPlace, rImage);
         DrawAt(mResources.rAttackBarFrame, tBarLft, 60.0f);
         DrawPartName(mResources.rCardsFont, tBarLft - 6.0f, 60.0f + TrueHeight(mResources.rAttackBarFrame) / 2.0f, 32 | 16,
-                     cxChargeName, pFade);
+                     cxChargeName, pAlpha);
         BirchBitmap* rFill = mResources.rAttackBarFill;
         const float tProgress = std::max(0.0f, std::min(1.0f, rEnemy->mAttackProgress));
         if (rFill && tProgress > 0.0f) {
@@ -715,8 +726,8 @@ void WordCombat::RenderEnemies(float pFade)
             const float tHalf = static_cast<float>(mResources.rCardsFont->GetTextWidth(cxPierces)) / 2.0f;
             const float tX = std::min(tBarLft + TrueWidth(mResources.rAttackBarFrame) / 2.0f, GetFightPane().mRgt - 4.0f - tHalf);
             DrawRimmedText(mResources.rCardsFont, tX, 60.0f + TrueHeight(mResources.rAttackBarFrame) + 4.0f, 8, cxPierces,
-                           pFade);
-            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
+                           pAlpha);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -3098,6 +3099,77 @@ TEST_F(SampleWordCardScreen, TheClosingWordIsDrawnInSolidStrokes)
     ASSERT_EQ(rCombat->GetPhase(), WordCombat::cxPhaseDefeat);
     // Over the word's band, left of the wisps.
     ktest::ExpectSolidStrokes("DEFEAT!", 300, 180, 800, 340);
+}
+
+
+// A fight given up or lost fades out whole: the wisps' row (bars, numbers, names,
+// "Charge", "Pierces shields!", the wisps) and the light label and hearts laid over the
+// portrait pane dim as the dark backdrop lifts, and none of them is left over the light
+// level once the fight has closed.
+TEST_F(SampleWordCardScreen, TheFoesRowAndThePanesHeartsFadeOutWithTheFight)
+{
+    struct Band
+    {
+        const char* mName;
+        int mLft, mTop, mRgt, mBot;
+    };
+    const Band cxBands[] = { { "the wisps' row", 0, 0, 970, 230 }, { "the pane's hearts", 985, 10, 1190, 58 } };
+    const auto tIsLight = [](const ktest::RGB& p) { return std::min({ p.r, p.g, p.b }) > 240; };
+    for (const bool tSurrender : { true, false }) {
+        SCOPED_TRACE(tSurrender ? "surrendered" : "lost");
+        srand(5);
+        WordCombat* rCombat = OpenTheCardFight();
+        ASSERT_NE(rCombat, nullptr);
+        TextLevel* rLevel = TextLevel::Fetch();
+        rLevel->SetDarkMode(false);
+        ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+        if (tSurrender) ClickIn(WordCombat::GetSurrenderButton());
+        else rCombat->SetPlayerProperties(0, 20, 0);
+        Tick();
+        ASSERT_EQ(rCombat->GetPhase(), WordCombat::cxPhaseDefeat);
+
+        // The fight's light pixels while it stands whole: over its opaque backdrop.
+        while (rCombat->GetPhaseTicks() < ClosingTitle::cxFadeStart) Tick();
+        std::vector<std::vector<std::pair<int, int>>> tLight(std::size(cxBands));
+        {
+            ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+            for (size_t b = 0; b < std::size(cxBands); b++) {
+                for (int y = cxBands[b].mTop; y < cxBands[b].mBot; y++) {
+                    for (int x = cxBands[b].mLft; x < cxBands[b].mRgt; x++) {
+                        if (tIsLight(tReader.At(x, y))) tLight[b].push_back({ x, y });
+                    }
+                }
+                ASSERT_GT(tLight[b].size(), 40u) << cxBands[b].mName << " shows nothing light";
+            }
+        }
+
+        // Halfway through the fade a white pixel drawn at the fight's strength over the
+        // level under the lifting backdrop is no brighter than this.
+        while (rCombat->GetPhaseTicks() < ClosingTitle::cxFadeStart + ClosingTitle::cxFadeTicks / 2) Tick();
+        const float tAlpha = ClosingTitle::Alpha(rCombat->GetPhaseTicks());
+        const int tBound = static_cast<int>(255.0f * (tAlpha + (1.0f - tAlpha) * (1.0f - tAlpha))) + 4;
+        {
+            ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+            for (size_t b = 0; b < std::size(cxBands); b++) {
+                int tBrightest = 0;
+                for (const auto& rAt : tLight[b]) {
+                    const ktest::RGB p = tReader.At(rAt.first, rAt.second);
+                    tBrightest = std::max({ tBrightest, p.r, p.g, p.b });
+                }
+                EXPECT_LE(tBrightest, tBound) << cxBands[b].mName << ": drawn whole at alpha " << tAlpha;
+            }
+        }
+
+        // Closed: the level alone.
+        for (int t = 0; t < 200 && rLevel->IsCombatActive(); t++) Tick();
+        ASSERT_FALSE(rLevel->IsCombatActive());
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        for (size_t b = 0; b < std::size(cxBands); b++) {
+            int tLeft = 0;
+            for (const auto& rAt : tLight[b]) tLeft += tIsLight(tReader.At(rAt.first, rAt.second)) ? 1 : 0;
+            EXPECT_EQ(tLeft, 0) << cxBands[b].mName << ": left over the level";
+        }
+    }
 }
 
 } // namespace
