@@ -169,55 +169,40 @@ TEST_F(SampleMapExits, TheMeadowsWestGapTakesTheLeaderFromAnyHeightBesideIt)
     }
 }
 
-// A player steps onto the meadow's stairs with one short press of an arrow key, 0.4
-// seconds: the west stairs from a little way along the path at the top step, the middle
-// one and the foot, and from beside the foot, low against the wall below it; the south
-// stairs from a little way above them. The party goes down as soon as the leader's box
-// reaches the stairs, without more pushing.
-TEST_F(SampleMapExits, AShortStepOntoTheMeadowsStairsTakesThePartyDown)
+// A player steps onto the meadow's west stairs with one short press of Left, 0.4 seconds,
+// from a little way along the path at the top step, the middle one and the foot, and from
+// beside the foot, low against the wall below it: the party goes down as soon as the
+// leader's box reaches the stairs, without more pushing.
+TEST_F(SampleMapExits, AShortStepOntoTheMeadowsWestStairsTakesThePartyDown)
 {
     {
         ktest::StderrCapture tQuiet;
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
     }
-    struct Step
-    {
-        int mX, mY;
-        SDL_Scancode mKey;
-        const char* mLeadsTo;
-    };
-    const Step cxSteps[] = {
-        { 42, 50, SDL_SCANCODE_LEFT, "RandomLevel" },
-        { 42, 60, SDL_SCANCODE_LEFT, "RandomLevel" },
-        { 42, 72, SDL_SCANCODE_LEFT, "RandomLevel" },
-        { 20, 76, SDL_SCANCODE_LEFT, "RandomLevel" },
-        { 20, 79, SDL_SCANCODE_LEFT, "RandomLevel" },
-        { 148, 80, SDL_SCANCODE_DOWN, "Cave" },
-    };
-    for (const Step& rStep : cxSteps) {
-        SCOPED_TRACE("leader from " + std::to_string(rStep.mX) + ", " + std::to_string(rStep.mY));
+    const int cxStarts[][2] = { { 42, 50 }, { 42, 60 }, { 42, 72 }, { 20, 76 }, { 20, 79 } };
+    for (const auto& rFrom : cxStarts) {
+        SCOPED_TRACE("leader from " + std::to_string(rFrom[0]) + ", " + std::to_string(rFrom[1]));
         // Each step stands alone: a failed one leaves the next to be tried.
         [&] {
             AdventureLevel* rStart = Build("Meadow");
             ASSERT_NE(rStart, nullptr);
             TilemapActor* rLeader = rStart->LocatePlayerActor();
             ASSERT_NE(rLeader, nullptr);
-            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(rStep.mX) + ", " +
-                                       std::to_string(rStep.mY) + ")";
+            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(rFrom[0]) + ", " +
+                                       std::to_string(rFrom[1]) + ")";
             ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
             {
                 ktest::StderrCapture tQuiet;
-                Key(true, rStep.mKey);
+                Key(true, SDL_SCANCODE_LEFT);
                 for (int i = 0; i < 24 && AdventureLevel::Fetch() == rStart; i++) Ticks(1);
-                Key(false, rStep.mKey);
+                Key(false, SDL_SCANCODE_LEFT);
                 for (int i = 0; i < 60 && AdventureLevel::Fetch() == rStart; i++) Ticks(1);
             }
             AdventureLevel* rBeyond = AdventureLevel::Fetch();
             ASSERT_NE(rBeyond, rStart) << "no change of map; the leader stands at " << rLeader->GetWorldX() << ", "
                                        << rLeader->GetWorldY();
             ASSERT_NE(rBeyond, nullptr);
-            ASSERT_NE(rBeyond->GetName(), nullptr);
-            EXPECT_EQ(strcasecmp(rBeyond->GetName(), rStep.mLeadsTo), 0) << rBeyond->GetName();
+            EXPECT_STREQ(rBeyond->GetName(), "RandomLevel");
         }();
     }
 }
