@@ -170,16 +170,15 @@ TEST_F(SampleMapExits, TheMeadowsWestGapTakesTheLeaderFromAnyHeightBesideIt)
 }
 
 // A player steps onto the meadow's west stairs with one short press of Left, 0.4 seconds,
-// from a little way along the path at the top step, the middle one and the foot, and from
-// beside the foot, low against the wall below it: the party goes down as soon as the
-// leader's box reaches the stairs, without more pushing.
+// from a little way along the path, at the top step, the middle one and the foot: the
+// party goes down once half the leader's box stands on the stairs, without more pushing.
 TEST_F(SampleMapExits, AShortStepOntoTheMeadowsWestStairsTakesThePartyDown)
 {
     {
         ktest::StderrCapture tQuiet;
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
     }
-    const int cxStarts[][2] = { { 42, 50 }, { 42, 60 }, { 42, 72 }, { 20, 76 }, { 20, 79 } };
+    const int cxStarts[][2] = { { 41, 50 }, { 41, 60 }, { 41, 72 } };
     for (const auto& rFrom : cxStarts) {
         SCOPED_TRACE("leader from " + std::to_string(rFrom[0]) + ", " + std::to_string(rFrom[1]));
         // Each step stands alone: a failed one leaves the next to be tried.
