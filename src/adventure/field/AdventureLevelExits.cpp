@@ -167,7 +167,14 @@ void AdventureLevel::RepositionActorToExit(const char* pName, int pFacing, float
         if (rExit->mIsStaircase) {
             pActor->SetPosition(tX / T, tY / T);
         } else if (tW > tH) {
-            const float tTileY = FacesNorth(pFacing) ? (tY - T) / T : (tY + T) / T;
+            // Above the exit arriving northward, below it southward. A party that walked
+            // due east or west into the far exit came at it from neither side: it arrives
+            // above, as from a climb, unless that lies off the map's top. Sent below, it
+            // would stand a row past the end of stairs the exit lies beside, or off the
+            // bottom of the map at an exit along that edge.
+            const bool tSideways = pFacing == 2 || pFacing == 6;
+            const bool tAbove = FacesNorth(pFacing) || (tSideways && tY - T >= 0.0f);
+            const float tTileY = tAbove ? (tY - T) / T : (tY + T) / T;
             pActor->SetPosition(TileAlongExit((tX + tW * pFraction) / T - 0.25f, tX, tW), tTileY);
         } else {
             const bool tWest = pFacing == 5 || pFacing == 6 || pFacing == 7;

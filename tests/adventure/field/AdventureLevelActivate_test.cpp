@@ -345,6 +345,11 @@ TEST_F(ActivateTest, ArrivalsAtExitsDoorsSavePointsAndTheStart)
         // Tile positions are truncated, so the pixel lands on the tile's grid.
         {"wide exit, northward", "Wide", 1, 4, 0.25f, 212.0f, 184.0f, 2},
         {"wide exit, southward", "Wide", 5, 4, 0.25f, 212.0f, 216.0f, 2},
+        // Due east or west along a wide exit: above it, as from a climb, unless that is off
+        // the map's top.
+        {"wide exit, due east", "Wide", 2, 4, 0.25f, 212.0f, 184.0f, 2},
+        {"wide exit, due west", "Wide", 6, 4, 0.25f, 212.0f, 184.0f, 2},
+        {"wide exit along the top, due west", "Top", 6, 4, 0.25f, 212.0f, 24.0f, 0},
         {"tall exit, westward", "Tall", 5, 4, 0.5f, 84.0f, 120.0f, 1},
         {"tall exit, eastward", "Tall", 2, 4, 0.5f, 116.0f, 120.0f, 1},
         {"door, facing north", "Gate", 4, 0, 0.0f, 36.0f, 24.0f, 3},
@@ -360,6 +365,7 @@ TEST_F(ActivateTest, ArrivalsAtExitsDoorsSavePointsAndTheStart)
     };
     Exit("Wide", 200, 200, 64, 16)->mDepth = 2;
     Exit("Tall", 100, 100, 16, 64)->mDepth = 1;
+    Exit("Top", 200, 0, 64, 16);
     Exit("Narrow", 224, 240, 16, 8);
     Exit("Slim", 240, 96, 8, 16);
     DoorPackage* rGate = Door(mLevel->GetDoorList(), "Gate", 32, 32);

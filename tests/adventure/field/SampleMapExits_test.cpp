@@ -169,6 +169,43 @@ TEST_F(SampleMapExits, TheMeadowsWestGapTakesTheLeaderFromAnyHeightBesideIt)
     }
 }
 
+// A player steps onto the meadow's west stairs with one short press of Left, 0.4 seconds,
+// from a little way along the path, at the top step, the middle one and the foot: the
+// party goes down once half the leader's box stands on the stairs, without more pushing.
+TEST_F(SampleMapExits, AShortStepOntoTheMeadowsWestStairsTakesThePartyDown)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+    }
+    const int cxStarts[][2] = { { 41, 50 }, { 41, 60 }, { 41, 72 } };
+    for (const auto& rFrom : cxStarts) {
+        SCOPED_TRACE("leader from " + std::to_string(rFrom[0]) + ", " + std::to_string(rFrom[1]));
+        // Each step stands alone: a failed one leaves the next to be tried.
+        [&] {
+            AdventureLevel* rStart = Build("Meadow");
+            ASSERT_NE(rStart, nullptr);
+            TilemapActor* rLeader = rStart->LocatePlayerActor();
+            ASSERT_NE(rLeader, nullptr);
+            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(rFrom[0]) + ", " +
+                                       std::to_string(rFrom[1]) + ")";
+            ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
+            {
+                ktest::StderrCapture tQuiet;
+                Key(true, SDL_SCANCODE_LEFT);
+                for (int i = 0; i < 24 && AdventureLevel::Fetch() == rStart; i++) Ticks(1);
+                Key(false, SDL_SCANCODE_LEFT);
+                for (int i = 0; i < 60 && AdventureLevel::Fetch() == rStart; i++) Ticks(1);
+            }
+            AdventureLevel* rBeyond = AdventureLevel::Fetch();
+            ASSERT_NE(rBeyond, rStart) << "no change of map; the leader stands at " << rLeader->GetWorldX() << ", "
+                                       << rLeader->GetWorldY();
+            ASSERT_NE(rBeyond, nullptr);
+            EXPECT_STREQ(rBeyond->GetName(), "RandomLevel");
+        }();
+    }
+}
+
 } // namespace
 
 namespace {

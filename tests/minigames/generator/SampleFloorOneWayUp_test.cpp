@@ -1,8 +1,9 @@
 // The first generated floor's way up, played as a player plays it: a new game from the main
 // menu, or a save loaded from the title's browser, the meadow's path walked west down the
-// stairs in its west gap, and on floor 1 up against the west half of the ladder. The party
-// climbs onto the meadow's path right beside the west stairs and stays there: it is not
-// set down on the stairs and sent down them again to a new floor 1.
+// stairs in its west gap, and on floor 1 into the ladder: up against its west half, its
+// middle or its east half, or sideways from the tile beside it. The party climbs out right
+// beside the west stairs, within the rows they cover, and stays there: it is not set down
+// on the stairs and sent down them again to a new floor 1.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/ExitPackage.h"
 #include "adventure/field/TilemapActor.h"
@@ -25,12 +26,20 @@ struct Start
 {
     const char* mName;
     const char* mSave; // loaded from the title; none for a new game
+    // Where the leader stands before it goes for the ladder, in pixels right of the
+    // ladder's left edge, and the key that takes it in.
+    float mFrom;
+    SDL_Scancode mInto;
 };
 
 const Start cxStarts[] = {
-    { "NewGame", nullptr },
-    { "MeadowCampfireSave", "File03.blf" },
-    { "CaveSave", "File00.blf" },
+    { "NewGame", nullptr, 0.0f, SDL_SCANCODE_UP },
+    { "MeadowCampfireSave", "File03.blf", 0.0f, SDL_SCANCODE_UP },
+    { "CaveSave", "File00.blf", 0.0f, SDL_SCANCODE_UP },
+    { "NewGameUpAtTheMiddle", nullptr, 4.0f, SDL_SCANCODE_UP },
+    { "NewGameUpAtTheEastHalf", nullptr, 8.0f, SDL_SCANCODE_UP },
+    { "CaveSaveRightFromTheWest", "File00.blf", -12.0f, SDL_SCANCODE_RIGHT },
+    { "NewGameLeftFromTheEast", nullptr, 20.0f, SDL_SCANCODE_LEFT },
 };
 
 class SampleFloorOneWayUp : public ktest::SampleGameTest, public ::testing::WithParamInterface<Start>
@@ -86,20 +95,25 @@ TEST_P(SampleFloorOneWayUp, TheLadderUpFromFloorOneLeadsBesideTheWestStairs)
     TilemapActor* rLeader = Leader();
     ASSERT_NE(rLeader, nullptr);
 
-    // Step by step under the west half of the ladder, where a player coming at it from the
-    // west stands, then up against it.
+    // Step by step to where the case stands: under the ladder, where a player coming at it
+    // from below stands, or on the tile beside it, pressed up against the wall there first.
     const auto* rLadder = static_cast<ExitPackage*>(rFloor->GetExitList()->GetElementByName("Ladder Up"));
     ASSERT_NE(rLadder, nullptr);
-    const float tWest = static_cast<float>(rLadder->mX);
-    for (int i = 0; i < 20 && (rLeader->GetWorldX() < tWest || rLeader->GetWorldX() > tWest + 3.0f); i++) {
-        SetKeys({ rLeader->GetWorldX() < tWest ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT });
+    const float tFrom = static_cast<float>(rLadder->mX) + GetParam().mFrom;
+    for (int i = 0; i < 40 && (rLeader->GetWorldX() < tFrom || rLeader->GetWorldX() > tFrom + 3.0f); i++) {
+        SetKeys({ rLeader->GetWorldX() < tFrom ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT });
         Tick();
     }
     SetKeys({});
     Tick();
-    ASSERT_GE(rLeader->GetWorldX(), tWest) << Where();
-    ASSERT_LE(rLeader->GetWorldX(), tWest + 3.0f) << Where();
-    ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_UP)) << Where();
+    ASSERT_GE(rLeader->GetWorldX(), tFrom) << Where();
+    ASSERT_LE(rLeader->GetWorldX(), tFrom + 3.0f) << Where();
+    if (GetParam().mInto != SDL_SCANCODE_UP) {
+        SetKeys({ SDL_SCANCODE_UP });
+        Tick(20);
+        ASSERT_EQ(Level(), rFloor) << Where();
+    }
+    ASSERT_TRUE(WalkOffTheMap(GetParam().mInto)) << Where();
 
     // On the meadow's path beside the west stairs, and still there a second later.
     AdventureLevel* rUp = Level();
