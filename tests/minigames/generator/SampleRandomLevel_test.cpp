@@ -1125,6 +1125,84 @@ TEST_F(SampleRandomLevel, EveryTileInsideAFloorShowsAPiece)
     }
 }
 
+// Every pit tile of a floor drawn from the sample's texture layout is covered by its
+// pieces: each of its pixels shows a pixel of the pit art, solid and not black, so no
+// part of a pit lets the empty black screen through. The seeds are those of floors whose
+// pits showed black squares among pits on all four sides, and of the exit pit's middle.
+TEST_F(SampleRandomLevel, EveryPitTileIsCoveredByItsPieces)
+{
+    // The texture map as packed, rows bottom first.
+    ktest::ValueGuard<bool> tNoPadding(BirchBitmap::xPadSpriteForEdging, false);
+    BirchLumpManager tArchive;
+    tArchive.Open("Data/RandomLevel.blf");
+    ASSERT_TRUE(tArchive.IsFileOpen());
+    std::unique_ptr<BirchBitmapPrecache, void (*)(BirchBitmapPrecache*)> tRecord(
+        tArchive.GetImageData("DungeonTiles"), [](BirchBitmapPrecache* p) {
+            if (!p) return;
+            free(p->mPayload);
+            free(p->mHitboxes);
+            free(p);
+        });
+    ASSERT_NE(tRecord, nullptr);
+    int tWidth = tRecord->mWidth;
+    int tHeight = tRecord->mHeight;
+    uint32_t tLength = tRecord->mDataSize;
+    const uint8_t* rPixels = BirchBitmap::GetDataFrom(tRecord->mPayload, tWidth, tHeight, tRecord->mCompressionType, tLength);
+    ASSERT_EQ(rPixels, tRecord->mPayload) << "a raw image";
+    // Solid and not black: the pixel at x, y from the image's top-left corner.
+    const auto IsShown = [&](int pX, int pY) {
+        if (pX < 0 || pY < 0 || pX >= tWidth || pY >= tHeight) return false;
+        const uint8_t* rPixel = rPixels + (static_cast<size_t>(tHeight - 1 - pY) * tWidth + pX) * 4;
+        return rPixel[3] == 255 && (rPixel[0] != 0 || rPixel[1] != 0 || rPixel[2] != 0);
+    };
+
+    for (const int tSeed : { 254634197, 1796833246, 191146141, 7, 42 }) {
+        SCOPED_TRACE("seed " + std::to_string(tSeed));
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
+        }
+        RootLevel* rActive = mMaps->GetActiveLevel();
+        ASSERT_TRUE(rActive && rActive->IsOfType(AdventureLevelGenerator::cxTypeCode));
+        auto* rGenerator = static_cast<AdventureLevelGenerator*>(rActive);
+        rGenerator->SetSeed(tSeed);
+        ktest::RunStages(*rGenerator, AdventureLevelGenerator::cxStageTextures);
+        ASSERT_EQ(rGenerator->GetStage(), AdventureLevelGenerator::cxStageTextures);
+        std::string tHoles;
+        int tPits = 0;
+        for (int x = 1; x <= rGenerator->GetWidth() - 2; x++) {
+            for (int y = 1; y <= rGenerator->GetHeight() - 2; y++) {
+                if (!rGenerator->IsPitTile(x, y)) continue;
+                tPits++;
+                const ALGTile& rTile = *rGenerator->GetTile(x, y);
+                // Slots 0 to 4 draw on the tile itself, each texel picked as the drawing
+                // picks it: the middle of the screen pixel across the piece.
+                int tShown = 0;
+                for (int py = 0; py < 16; py++) {
+                    for (int px = 0; px < 16; px++) {
+                        bool tCovered = false;
+                        for (int tSlot = 0; tSlot < 5 && !tCovered; tSlot++) {
+                            if (!rTile.HasPiece(tSlot)) continue;
+                            const TwoDimensionReal& rPiece = rTile.mSlots[tSlot];
+                            const float tLeft = rPiece.mLft * tWidth;
+                            const float tTop = (1.0f - rPiece.mTop) * tHeight;
+                            const float tRight = rPiece.mRgt * tWidth;
+                            const float tBottom = (1.0f - rPiece.mBot) * tHeight;
+                            const float tU = tLeft + (px + 0.5f) / 16.0f * (tRight - tLeft);
+                            const float tV = tTop + (py + 0.5f) / 16.0f * (tBottom - tTop);
+                            tCovered = IsShown(static_cast<int>(std::floor(tU)), static_cast<int>(std::floor(tV)));
+                        }
+                        tShown += tCovered ? 1 : 0;
+                    }
+                }
+                if (tShown != 256) tHoles += " " + std::to_string(x) + "," + std::to_string(y) + " (" + std::to_string(256 - tShown) + " pixels)";
+            }
+        }
+        EXPECT_GT(tPits, 9);
+        EXPECT_EQ(tHoles, "") << "pit tiles that show the empty screen";
+    }
+}
+
 TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
 {
     // The sample's own generator script: its texture layout, then its wall table.
