@@ -1086,8 +1086,8 @@ TEST_F(SampleRandomLevel, AFacedPitSaysTheWayDownIsALadder)
 
 // Every tile inside a floor drawn from the sample's texture layout shows a piece: its own
 // (floor, edge, cliff, ladder or wall base) or the cap or rock that the wall below it lays over
-// it, walls inside thick rock included. Left bare are only a pit with pits all round it
-// and the row above the map's bottom edge, whose caps would come from the edge itself.
+// it, walls inside thick rock included, and pits with pits all round them. Left bare is
+// only the row above the map's bottom edge, whose caps would come from the edge itself.
 // The seeds are those of two floors that showed black holes among walls and pits.
 TEST_F(SampleRandomLevel, EveryTileInsideAFloorShowsAPiece)
 {
@@ -1113,11 +1113,6 @@ TEST_F(SampleRandomLevel, EveryTileInsideAFloorShowsAPiece)
                 const bool tShows = (rGenerator->GetTile(x, y)->mPieceFlags & cxOwnSlots) != 0 ||
                                     (rGenerator->GetTile(x, y + 1)->mPieceFlags & cxRaisedSlots) != 0;
                 if (tShows) continue;
-                bool tPitField = true;
-                for (int dx = -1; dx <= 1; dx++) {
-                    for (int dy = -1; dy <= 1; dy++) tPitField = tPitField && rGenerator->IsPitTile(x + dx, y + dy);
-                }
-                if (tPitField) continue;
                 if (tBareCount++ < 5) tBare += " " + std::to_string(x) + "," + std::to_string(y);
             }
         }
