@@ -1198,6 +1198,87 @@ TEST_F(SampleRandomLevel, EveryPitTileIsCoveredByItsPieces)
     }
 }
 
+// As the party sees it: on the floor the sample builds from a seed, a pit with pits on all
+// four sides is drawn as pit, without a single black pixel of the empty screen in it. The
+// floor is the second one down, whose seed the script keeps in a variable.
+TEST_F(SampleRandomLevel, PitsWithPitsAllRoundAreDrawnAsPit)
+{
+    ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
+    ktest::ValueGuard<bool> tNoCones(TilemapActor::xRenderViewcone, false);
+    const ktest::FieldFrameDisplayScope tDisplay(683, 384);
+    ASSERT_TRUE(tDisplay.IsReady());
+    StartUpQuietly();
+    for (const int tSeed : { 254634197, 1796833246 }) {
+        SCOPED_TRACE("seed " + std::to_string(tSeed));
+        // The pits with pits on all four sides, from the sample's generator script.
+        std::vector<std::pair<int, int>> tPits;
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
+            auto* rGenerator = static_cast<AdventureLevelGenerator*>(mMaps->GetActiveLevel());
+            ASSERT_TRUE(rGenerator && rGenerator->IsOfType(AdventureLevelGenerator::cxTypeCode));
+            rGenerator->SetSeed(tSeed);
+            ktest::RunStages(*rGenerator, AdventureLevelGenerator::cxStageTextures);
+            for (int x = 1; x <= rGenerator->GetWidth() - 2; x++) {
+                for (int y = 1; y <= rGenerator->GetHeight() - 2; y++) {
+                    if (rGenerator->IsPitTile(x, y) && rGenerator->IsPitTile(x - 1, y) && rGenerator->IsPitTile(x + 1, y) &&
+                        rGenerator->IsPitTile(x, y - 1) && rGenerator->IsPitTile(x, y + 1)) {
+                        tPits.push_back({ x, y });
+                    }
+                }
+            }
+        }
+        ASSERT_FALSE(tPits.empty());
+
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFirst = EnterFloor(1, rLeader);
+        ASSERT_NE(rFirst, nullptr);
+        {
+            ktest::StderrCapture tQuiet;
+            const std::string tKeep = "VM_SetVar('Root/Variables/Chapter5/Scenes/iMinesFloorSeed2', 'S', '" + std::to_string(tSeed) + "')";
+            ASSERT_TRUE(mLua->LoadLuaString(tKeep.c_str()) && mLua->ExecuteLoadedFile());
+            rFirst->SetTransitionDestination("RANDOMLEVEL", "Nonexistant");
+            for (int i = 0; i < 40 && AdventureLevel::Fetch() == rFirst; i++) Ticks(1);
+            Ticks(2);
+        }
+        AdventureLevel* rFloor = AdventureLevel::Fetch();
+        ASSERT_NE(rFloor, nullptr);
+        ASSERT_NE(rFloor, rFirst);
+        ASSERT_EQ(AdventureLevelGenerator::xLastSeed, tSeed);
+        if (rFloor->IsLightingActive()) rFloor->DeactivateLighting();
+
+        std::string tBlack;
+        for (const auto& rPit : tPits) {
+            // The camera on the pit: the leader stands there for the shot and is not drawn.
+            rLeader->SetPositionByPixel(rPit.first * 16.0f, rPit.second * 16.0f);
+            {
+                ktest::StderrCapture tQuiet;
+                Ticks(30);
+            }
+            ASSERT_EQ(AdventureLevel::Fetch(), rFloor);
+            const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
+            ASSERT_TRUE(tShot.IsRead());
+            const float tScale = rFloor->GetCameraScale();
+            int tBlackPixels = 0;
+            int tRead = 0;
+            for (int py = 0; py < 16; py++) {
+                for (int px = 0; px < 16; px++) {
+                    const float tCX = (rPit.first * 16.0f + px + 0.5f - rFloor->GetCameraLft()) * tScale;
+                    const float tCY = (rPit.second * 16.0f + py + 0.5f - rFloor->GetCameraTop()) * tScale;
+                    if (tCX < 0.0f || tCY < 0.0f || tCX >= 1366.0f || tCY >= 768.0f) continue;
+                    tRead++;
+                    const std::array<int, 3> tPixel = tShot.WindowPixel(static_cast<int>(tCX * tShot.GetWidth() / 1366.0f),
+                                                                         static_cast<int>(tCY * tShot.GetHeight() / 768.0f));
+                    if (tPixel[0] == 0 && tPixel[1] == 0 && tPixel[2] == 0) tBlackPixels++;
+                }
+            }
+            EXPECT_EQ(tRead, 256) << "the pit at " << rPit.first << ", " << rPit.second << " is in view";
+            if (tBlackPixels > 0) tBlack += " " + std::to_string(rPit.first) + "," + std::to_string(rPit.second) + " (" + std::to_string(tBlackPixels) + " pixels)";
+        }
+        EXPECT_EQ(tBlack, "") << "pits drawn with black in them";
+    }
+}
+
 TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
 {
     // The sample's own generator script: its texture layout, then its wall table.
