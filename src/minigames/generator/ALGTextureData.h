@@ -9,7 +9,8 @@ struct ALGTextureData
 {
     static constexpr int cxOverlaysTotal = 14;
     static constexpr int cxBlackoutsTotal = 8;
-    static constexpr int cxCliffsTotal = 19;
+    // The last cliff cell is the plain floor of a pit, with pits on all four sides.
+    static constexpr int cxCliffsTotal = 20;
     static constexpr int cxLadderTop = 0;
     static constexpr int cxLadderMiddle = 1;
     static constexpr int cxLadderBottom = 2;

@@ -36,7 +36,7 @@ const Cell cxBlackoutCells[ALGTextureData::cxBlackoutsTotal] = {
 };
 const Cell cxCliffCells[ALGTextureData::cxCliffsTotal] = {
     { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 }, { 2, 1 }, { 0, 2 }, { 1, 2 }, { 2, 2 }, { 1, 1 }, { 3, 0 },
-    { 4, 0 }, { 5, 0 }, { 6, 0 }, { 3, 1 }, { 5, 1 }, { 6, 1 }, { 3, 2 }, { 4, 2 }, { 5, 2 },
+    { 4, 0 }, { 5, 0 }, { 6, 0 }, { 3, 1 }, { 5, 1 }, { 6, 1 }, { 3, 2 }, { 4, 2 }, { 5, 2 }, { 4, 1 },
 };
 
 bool IsUsable(float pValue, float pLimit)
@@ -346,17 +346,24 @@ void AdventureLevelGenerator::EdgePitTile(ALGTile& rTile, int pX, int pY)
     auto Put = [&](int pSlot, int pColumn, int pRow) { rTile.SetUV(pSlot, CliffAt(rData, pColumn, pRow)); };
 
     if (tWest && tNorth && tEast && tSouth) {
-        int tNextSlot = 0;
+        // The corner rims are see-through: under them, and on a pit with pits all round,
+        // lies the pit's plain floor, so no part of the hole shows the empty screen. The
+        // rims go over it, after a ladder that already stands on the tile.
+        Put(0, 4, 1);
+        const auto NextFreeSlot = [&](int pFrom) {
+            int tSlot = pFrom;
+            while (tSlot < 4 && rTile.HasPiece(tSlot)) tSlot++;
+            return tSlot;
+        };
+        int tNextSlot = NextFreeSlot(1);
         if (tNorthWest && !tNorthEast) {
-            Put(0, 3, 2);
-            tNextSlot = 1;
+            Put(tNextSlot, 3, 2);
         } else if (!tNorthWest && tNorthEast) {
-            Put(0, 5, 2);
-            tNextSlot = 1;
+            Put(tNextSlot, 5, 2);
         } else if (!tNorthWest && !tNorthEast) {
-            Put(0, 6, 0);
-            tNextSlot = 1;
+            Put(tNextSlot, 6, 0);
         }
+        tNextSlot = NextFreeSlot(tNextSlot);
         if (tSouthWest && !tSouthEast) {
             Put(tNextSlot, 3, 0);
         } else if (!tSouthWest && tSouthEast) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -244,9 +245,9 @@ protected:
     const ALGTile& Centre() { return *mGenerator.GetTile(4, 4); }
     const TwoDimensionReal& Cliff(int pColumn, int pRow)
     {
-        const int cxColumns[] = { 0, 1, 2, 0, 2, 0, 1, 2, 1, 3, 4, 5, 6, 3, 5, 6, 3, 4, 5 };
-        const int cxRows[] = { 0, 0, 0, 1, 1, 2, 2, 2, 1, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2 };
-        for (int i = 0; i < 19; i++) {
+        const int cxColumns[] = { 0, 1, 2, 0, 2, 0, 1, 2, 1, 3, 4, 5, 6, 3, 5, 6, 3, 4, 5, 4 };
+        const int cxRows[] = { 0, 0, 0, 1, 1, 2, 2, 2, 1, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 1 };
+        for (int i = 0; i < ALGTextureData::cxCliffsTotal; i++) {
             if (cxColumns[i] == pColumn && cxRows[i] == pRow) return mGenerator.GetTextureData().mCliffs[i];
         }
         return mGenerator.GetTextureData().mCliffs[0];
@@ -294,36 +295,36 @@ TEST_F(GeneratorEdgeTest, PitCliffsFollowTheNeighbourTable)
     {
         const char* mName;
         const char* mRows[5];
-        int mSlot0Column, mSlot0Row; // -1: no piece
-        int mSlot1Column, mSlot1Row;
+        // Column and row of the cliff cell in slots 0, 1 and 2; -1: no piece.
+        int mSlots[3][2];
     };
+    // A pit with pits on all four sides lies on the plain pit floor, its corner rims over it.
     const Case cxCases[] = {
-        { "lone pit", { ".....", ".....", "..~..", ".....", "....." }, 1, 1, -1, -1 },
-        { "all eight pits", { ".....", ".~~~.", ".~~~.", ".~~~.", "....." }, -1, -1, -1, -1 },
-        { "pit to the south only", { ".....", ".....", "..~..", "..~..", "....." }, 4, 0, -1, -1 },
-        { "west and east", { ".....", ".....", ".~~~.", ".....", "....." }, 1, 0, 1, 2 },
-        { "north and south", { ".....", "..~..", "..~..", "..~..", "....." }, 0, 1, 2, 1 },
-        { "open south, both north corners open", { ".....", "..~..", ".~~~.", ".....", "....." }, 1, 2, 6, 0 },
-        { "open south, north-west pit", { ".....", ".~~..", ".~~~.", ".....", "....." }, 1, 2, 3, 2 },
-        { "open east, north-west open", { ".....", "..~..", ".~~..", "..~..", "....." }, 2, 1, 5, 2 },
-        { "open west and south, north-east open", { ".....", "..~..", "..~~.", ".....", "....." }, 0, 2, 3, 2 },
-        { "four sides, only north-east open", { ".....", ".~~..", ".~~~.", ".~~~.", "....." }, 3, 2, -1, -1 },
-        { "four sides, all corners open", { ".....", "..~..", ".~~~.", "..~..", "....." }, 6, 0, 6, 1 },
-        { "four sides, south-east open", { ".....", ".~~~.", ".~~~.", ".~~..", "....." }, 3, 0, -1, -1 },
+        { "lone pit", { ".....", ".....", "..~..", ".....", "....." }, { { 1, 1 }, { -1, -1 }, { -1, -1 } } },
+        { "all eight pits", { ".....", ".~~~.", ".~~~.", ".~~~.", "....." }, { { 4, 1 }, { -1, -1 }, { -1, -1 } } },
+        { "pit to the south only", { ".....", ".....", "..~..", "..~..", "....." }, { { 4, 0 }, { -1, -1 }, { -1, -1 } } },
+        { "west and east", { ".....", ".....", ".~~~.", ".....", "....." }, { { 1, 0 }, { 1, 2 }, { -1, -1 } } },
+        { "north and south", { ".....", "..~..", "..~..", "..~..", "....." }, { { 0, 1 }, { 2, 1 }, { -1, -1 } } },
+        { "open south, both north corners open", { ".....", "..~..", ".~~~.", ".....", "....." }, { { 1, 2 }, { 6, 0 }, { -1, -1 } } },
+        { "open south, north-west pit", { ".....", ".~~..", ".~~~.", ".....", "....." }, { { 1, 2 }, { 3, 2 }, { -1, -1 } } },
+        { "open east, north-west open", { ".....", "..~..", ".~~..", "..~..", "....." }, { { 2, 1 }, { 5, 2 }, { -1, -1 } } },
+        { "open west and south, north-east open", { ".....", "..~..", "..~~.", ".....", "....." }, { { 0, 2 }, { 3, 2 }, { -1, -1 } } },
+        { "four sides, only north-east open", { ".....", ".~~..", ".~~~.", ".~~~.", "....." }, { { 4, 1 }, { 3, 2 }, { -1, -1 } } },
+        { "four sides, all corners open", { ".....", "..~..", ".~~~.", "..~..", "....." }, { { 4, 1 }, { 6, 0 }, { 6, 1 } } },
+        { "four sides, south-east open", { ".....", ".~~~.", ".~~~.", ".~~..", "....." }, { { 4, 1 }, { 3, 0 }, { -1, -1 } } },
+        { "four sides, north-east and south-west open", { ".....", ".~~..", ".~~~.", "..~~.", "....." }, { { 4, 1 }, { 3, 2 }, { 5, 0 } } },
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mName);
         Lay(rCase.mRows);
         const ALGTile& rTile = Centre();
-        if (rCase.mSlot0Column < 0) {
-            EXPECT_FALSE(rTile.HasPiece(0));
-        } else {
-            ExpectPiece(rTile, 0, Cliff(rCase.mSlot0Column, rCase.mSlot0Row));
-        }
-        if (rCase.mSlot1Column < 0) {
-            EXPECT_FALSE(rTile.HasPiece(1));
-        } else {
-            ExpectPiece(rTile, 1, Cliff(rCase.mSlot1Column, rCase.mSlot1Row));
+        for (int tSlot = 0; tSlot < 3; tSlot++) {
+            SCOPED_TRACE("slot " + std::to_string(tSlot));
+            if (rCase.mSlots[tSlot][0] < 0) {
+                EXPECT_FALSE(rTile.HasPiece(tSlot));
+            } else {
+                ExpectPiece(rTile, tSlot, Cliff(rCase.mSlots[tSlot][0], rCase.mSlots[tSlot][1]));
+            }
         }
     }
 }

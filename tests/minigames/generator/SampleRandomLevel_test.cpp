@@ -1086,8 +1086,8 @@ TEST_F(SampleRandomLevel, AFacedPitSaysTheWayDownIsALadder)
 
 // Every tile inside a floor drawn from the sample's texture layout shows a piece: its own
 // (floor, edge, cliff, ladder or wall base) or the cap or rock that the wall below it lays over
-// it, walls inside thick rock included. Left bare are only a pit with pits all round it
-// and the row above the map's bottom edge, whose caps would come from the edge itself.
+// it, walls inside thick rock included, and pits with pits all round them. Left bare is
+// only the row above the map's bottom edge, whose caps would come from the edge itself.
 // The seeds are those of two floors that showed black holes among walls and pits.
 TEST_F(SampleRandomLevel, EveryTileInsideAFloorShowsAPiece)
 {
@@ -1113,15 +1113,169 @@ TEST_F(SampleRandomLevel, EveryTileInsideAFloorShowsAPiece)
                 const bool tShows = (rGenerator->GetTile(x, y)->mPieceFlags & cxOwnSlots) != 0 ||
                                     (rGenerator->GetTile(x, y + 1)->mPieceFlags & cxRaisedSlots) != 0;
                 if (tShows) continue;
-                bool tPitField = true;
-                for (int dx = -1; dx <= 1; dx++) {
-                    for (int dy = -1; dy <= 1; dy++) tPitField = tPitField && rGenerator->IsPitTile(x + dx, y + dy);
-                }
-                if (tPitField) continue;
                 if (tBareCount++ < 5) tBare += " " + std::to_string(x) + "," + std::to_string(y);
             }
         }
         EXPECT_EQ(tBareCount, 0) << "bare tiles:" << tBare;
+    }
+}
+
+// Every pit tile of a floor drawn from the sample's texture layout is covered by its
+// pieces: each of its pixels shows a pixel of the pit art, solid and not black, so no
+// part of a pit lets the empty black screen through. The seeds are those of floors whose
+// pits showed black squares among pits on all four sides, and of the exit pit's middle.
+TEST_F(SampleRandomLevel, EveryPitTileIsCoveredByItsPieces)
+{
+    // The texture map as packed, rows bottom first.
+    ktest::ValueGuard<bool> tNoPadding(BirchBitmap::xPadSpriteForEdging, false);
+    BirchLumpManager tArchive;
+    tArchive.Open("Data/RandomLevel.blf");
+    ASSERT_TRUE(tArchive.IsFileOpen());
+    std::unique_ptr<BirchBitmapPrecache, void (*)(BirchBitmapPrecache*)> tRecord(
+        tArchive.GetImageData("DungeonTiles"), [](BirchBitmapPrecache* p) {
+            if (!p) return;
+            free(p->mPayload);
+            free(p->mHitboxes);
+            free(p);
+        });
+    ASSERT_NE(tRecord, nullptr);
+    int tWidth = tRecord->mWidth;
+    int tHeight = tRecord->mHeight;
+    uint32_t tLength = tRecord->mDataSize;
+    const uint8_t* rPixels = BirchBitmap::GetDataFrom(tRecord->mPayload, tWidth, tHeight, tRecord->mCompressionType, tLength);
+    ASSERT_EQ(rPixels, tRecord->mPayload) << "a raw image";
+    // Solid and not black: the pixel at x, y from the image's top-left corner.
+    const auto IsShown = [&](int pX, int pY) {
+        if (pX < 0 || pY < 0 || pX >= tWidth || pY >= tHeight) return false;
+        const uint8_t* rPixel = rPixels + (static_cast<size_t>(tHeight - 1 - pY) * tWidth + pX) * 4;
+        return rPixel[3] == 255 && (rPixel[0] != 0 || rPixel[1] != 0 || rPixel[2] != 0);
+    };
+
+    for (const int tSeed : { 254634197, 1796833246, 191146141, 7, 42 }) {
+        SCOPED_TRACE("seed " + std::to_string(tSeed));
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
+        }
+        RootLevel* rActive = mMaps->GetActiveLevel();
+        ASSERT_TRUE(rActive && rActive->IsOfType(AdventureLevelGenerator::cxTypeCode));
+        auto* rGenerator = static_cast<AdventureLevelGenerator*>(rActive);
+        rGenerator->SetSeed(tSeed);
+        ktest::RunStages(*rGenerator, AdventureLevelGenerator::cxStageTextures);
+        ASSERT_EQ(rGenerator->GetStage(), AdventureLevelGenerator::cxStageTextures);
+        std::string tHoles;
+        int tPits = 0;
+        for (int x = 1; x <= rGenerator->GetWidth() - 2; x++) {
+            for (int y = 1; y <= rGenerator->GetHeight() - 2; y++) {
+                if (!rGenerator->IsPitTile(x, y)) continue;
+                tPits++;
+                const ALGTile& rTile = *rGenerator->GetTile(x, y);
+                // Slots 0 to 4 draw on the tile itself, each texel picked as the drawing
+                // picks it: the middle of the screen pixel across the piece.
+                int tShown = 0;
+                for (int py = 0; py < 16; py++) {
+                    for (int px = 0; px < 16; px++) {
+                        bool tCovered = false;
+                        for (int tSlot = 0; tSlot < 5 && !tCovered; tSlot++) {
+                            if (!rTile.HasPiece(tSlot)) continue;
+                            const TwoDimensionReal& rPiece = rTile.mSlots[tSlot];
+                            const float tLeft = rPiece.mLft * tWidth;
+                            const float tTop = (1.0f - rPiece.mTop) * tHeight;
+                            const float tRight = rPiece.mRgt * tWidth;
+                            const float tBottom = (1.0f - rPiece.mBot) * tHeight;
+                            const float tU = tLeft + (px + 0.5f) / 16.0f * (tRight - tLeft);
+                            const float tV = tTop + (py + 0.5f) / 16.0f * (tBottom - tTop);
+                            tCovered = IsShown(static_cast<int>(std::floor(tU)), static_cast<int>(std::floor(tV)));
+                        }
+                        tShown += tCovered ? 1 : 0;
+                    }
+                }
+                if (tShown != 256) tHoles += " " + std::to_string(x) + "," + std::to_string(y) + " (" + std::to_string(256 - tShown) + " pixels)";
+            }
+        }
+        EXPECT_GT(tPits, 9);
+        EXPECT_EQ(tHoles, "") << "pit tiles that show the empty screen";
+    }
+}
+
+// As the party sees it: on the floor the sample builds from a seed, a pit with pits on all
+// four sides is drawn as pit, without a single black pixel of the empty screen in it. The
+// floor is the second one down, whose seed the script keeps in a variable.
+TEST_F(SampleRandomLevel, PitsWithPitsAllRoundAreDrawnAsPit)
+{
+    ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
+    ktest::ValueGuard<bool> tNoCones(TilemapActor::xRenderViewcone, false);
+    const ktest::FieldFrameDisplayScope tDisplay(683, 384);
+    ASSERT_TRUE(tDisplay.IsReady());
+    StartUpQuietly();
+    for (const int tSeed : { 254634197, 1796833246 }) {
+        SCOPED_TRACE("seed " + std::to_string(tSeed));
+        // The pits with pits on all four sides, from the sample's generator script.
+        std::vector<std::pair<int, int>> tPits;
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
+            auto* rGenerator = static_cast<AdventureLevelGenerator*>(mMaps->GetActiveLevel());
+            ASSERT_TRUE(rGenerator && rGenerator->IsOfType(AdventureLevelGenerator::cxTypeCode));
+            rGenerator->SetSeed(tSeed);
+            ktest::RunStages(*rGenerator, AdventureLevelGenerator::cxStageTextures);
+            for (int x = 1; x <= rGenerator->GetWidth() - 2; x++) {
+                for (int y = 1; y <= rGenerator->GetHeight() - 2; y++) {
+                    if (rGenerator->IsPitTile(x, y) && rGenerator->IsPitTile(x - 1, y) && rGenerator->IsPitTile(x + 1, y) &&
+                        rGenerator->IsPitTile(x, y - 1) && rGenerator->IsPitTile(x, y + 1)) {
+                        tPits.push_back({ x, y });
+                    }
+                }
+            }
+        }
+        ASSERT_FALSE(tPits.empty());
+
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFirst = EnterFloor(1, rLeader);
+        ASSERT_NE(rFirst, nullptr);
+        {
+            ktest::StderrCapture tQuiet;
+            const std::string tKeep = "VM_SetVar('Root/Variables/Chapter5/Scenes/iMinesFloorSeed2', 'S', '" + std::to_string(tSeed) + "')";
+            ASSERT_TRUE(mLua->LoadLuaString(tKeep.c_str()) && mLua->ExecuteLoadedFile());
+            rFirst->SetTransitionDestination("RANDOMLEVEL", "Nonexistant");
+            for (int i = 0; i < 40 && AdventureLevel::Fetch() == rFirst; i++) Ticks(1);
+            Ticks(2);
+        }
+        AdventureLevel* rFloor = AdventureLevel::Fetch();
+        ASSERT_NE(rFloor, nullptr);
+        ASSERT_NE(rFloor, rFirst);
+        ASSERT_EQ(AdventureLevelGenerator::xLastSeed, tSeed);
+        if (rFloor->IsLightingActive()) rFloor->DeactivateLighting();
+
+        std::string tBlack;
+        for (const auto& rPit : tPits) {
+            // The camera on the pit: the leader stands there for the shot and is not drawn.
+            rLeader->SetPositionByPixel(rPit.first * 16.0f, rPit.second * 16.0f);
+            {
+                ktest::StderrCapture tQuiet;
+                Ticks(30);
+            }
+            ASSERT_EQ(AdventureLevel::Fetch(), rFloor);
+            const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
+            ASSERT_TRUE(tShot.IsRead());
+            const float tScale = rFloor->GetCameraScale();
+            int tBlackPixels = 0;
+            int tRead = 0;
+            for (int py = 0; py < 16; py++) {
+                for (int px = 0; px < 16; px++) {
+                    const float tCX = (rPit.first * 16.0f + px + 0.5f - rFloor->GetCameraLft()) * tScale;
+                    const float tCY = (rPit.second * 16.0f + py + 0.5f - rFloor->GetCameraTop()) * tScale;
+                    if (tCX < 0.0f || tCY < 0.0f || tCX >= 1366.0f || tCY >= 768.0f) continue;
+                    tRead++;
+                    const std::array<int, 3> tPixel = tShot.WindowPixel(static_cast<int>(tCX * tShot.GetWidth() / 1366.0f),
+                                                                         static_cast<int>(tCY * tShot.GetHeight() / 768.0f));
+                    if (tPixel[0] == 0 && tPixel[1] == 0 && tPixel[2] == 0) tBlackPixels++;
+                }
+            }
+            EXPECT_EQ(tRead, 256) << "the pit at " << rPit.first << ", " << rPit.second << " is in view";
+            if (tBlackPixels > 0) tBlack += " " + std::to_string(rPit.first) + "," + std::to_string(rPit.second) + " (" + std::to_string(tBlackPixels) + " pixels)";
+        }
+        EXPECT_EQ(tBlack, "") << "pits drawn with black in them";
     }
 }
 
