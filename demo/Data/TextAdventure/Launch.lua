@@ -36,7 +36,7 @@ DL_ExtractBitmap("Portrait_Wanderer", "Root/Images/TxtAdv/Portraits/Wanderer")
 DL_ExtractBitmap("Portrait_Owl", "Root/Images/TxtAdv/Portraits/Owl")
 -- The fights' closing words in a face of their own size: the 24-pixel face drawn four
 -- times as large shows its soft edge pixels as grey stripes through the letters.
-Font_Register("Sans 96", "Data/UIFont.ttf", "Data/Scripts/Fonts/Kerning_UIFont.lua", 96,
+Font_Register("Sans 96", "Data/UIFont.ttf", "Data/Scripts/Fonts/Kerning_UIFont96.lua", 96,
               Font_GetProperty("Constant Precache With Nearest"))
 Font_SetProperty("Add Alias", "Sans 96", "Typing Combat Title")
 Font_SetProperty("Add Alias", "Sans 96", "Word Combat Title")

@@ -134,6 +134,14 @@ public:
         float mTextLft, mTextTop;
     };
     ResultsPanel ComputeResultsPanel() const;
+    // Where the closing title stands while it shows: its face, scale and pen. False
+    // before it shows, or without a face.
+    struct ClosingTitlePlace
+    {
+        BirchFont* rFont;
+        float mScale, mX, mY;
+    };
+    bool ComputeClosingTitle(ClosingTitlePlace& rPlace) const;
 
     // The nine-slice word card; nothing unless the resources are ready.
     void RenderWordBorderCard(float pLft, float pTop, float pRgt, float pBot);

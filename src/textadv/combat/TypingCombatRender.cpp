@@ -125,9 +125,16 @@ void TypingCombat::RenderDamageNumber(float pX, int pHurtTimer)
 {
     BirchFont* rFont = mResources.rMediumFont;
     if (!rFont) return;
-    const float tY = cxDamageTop -
-                     cxDamageRise * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(pHurtTimer),
-                                                                           static_cast<float>(CombatEnemyPack::cxHurtTicks)));
+    float tY = cxDamageTop -
+               cxDamageRise * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(pHurtTimer),
+                                                                     static_cast<float>(CombatEnemyPack::cxHurtTicks)));
+    // A blow that ends the fight is still rising when the closing title comes: the number
+    // keeps above the title's rows, so that neither is drawn into the other.
+    ClosingTitlePlace tTitle;
+    if (ComputeClosingTitle(tTitle)) {
+        const float cxGap = 8.0f;
+        tY = std::min(tY, tTitle.mY - cxGap - static_cast<float>(rFont->GetTextHeight()) * 3.0f);
+    }
     KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
     rFont->DrawTextArgs(pX, tY, 0, 3.0f, "%i", mLastDamage);
     KestrelColor::ClearMixer();
@@ -406,24 +413,16 @@ void TypingCombat::RenderPhaseBanner()
     rFont->DrawText(tX, 384.0f, 24, 3.0f, mIsAttackPhase ? "Attack Phase" : "Defend Phase");
 }
 
-void TypingCombat::RenderClosingTitle(float pAlpha)
+bool TypingCombat::ComputeClosingTitle(ClosingTitlePlace& rPlace) const
 {
-    if (mCombatState != cxStateVictory && mCombatState != cxStateDefeat) return;
+    if (mCombatState != cxStateVictory && mCombatState != cxStateDefeat) return false;
     const bool tVictory = mCombatState == cxStateVictory;
-    const float tStep = static_cast<float>(mSequenceTimer) / 35.0f;
-    if (tVictory && mSequenceTimer > cxClosingFadeStart) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
-    if (tStep < 0.3f) return;
-    const char* rLetters = tVictory ? "VICTORY!" : "DEFEAT!";
-    const int tMore = tVictory ? 7 : 6;
-    std::string tText(1, rLetters[0]);
-    for (int j = 1; j <= tMore; j++) {
-        if (tStep >= 0.3f + 0.08f * static_cast<float>(j)) tText += rLetters[j];
-    }
+    if (static_cast<float>(mSequenceTimer) / 35.0f < 0.3f) return false;
     // The title stands where the header face four times its size would, its middle row
     // level with that line's.
     BirchFont* rHeader = mResources.rHeaderFont;
     BirchFont* rFont = rTitleFont ? rTitleFont : rHeader;
-    if (!rFont) return;
+    if (!rFont) return false;
     const float tScale = rTitleFont ? 1.0f : 4.0f;
     const float tMiddle = 250.0f + static_cast<float>(rHeader ? rHeader->GetTextHeight() : rFont->GetTextHeight() / 4) / 2.0f;
     float tY = tMiddle - static_cast<float>(rFont->GetTextHeight()) / 2.0f;
@@ -439,8 +438,28 @@ void TypingCombat::RenderClosingTitle(float pAlpha)
     float tX = tVictory ? 180.0f : 190.0f;
     if (IsResultsRunning() && !tVictory) {
         const float cxGap = 16.0f;
-        const float tWhole = static_cast<float>(rFont->GetTextWidth(rLetters)) * tScale;
+        const float tWhole = static_cast<float>(rFont->GetTextWidth("DEFEAT!")) * tScale;
         tX = std::max(0.0f, std::min(tX, ComputeResultsPanel().mLft - cxGap - tWhole));
     }
-    rFont->DrawText(tX, tY, 0, tScale, tText.c_str());
+    rPlace.rFont = rFont;
+    rPlace.mScale = tScale;
+    rPlace.mX = tX;
+    rPlace.mY = tY;
+    return true;
+}
+
+void TypingCombat::RenderClosingTitle(float pAlpha)
+{
+    ClosingTitlePlace tPlace;
+    if (!ComputeClosingTitle(tPlace)) return;
+    const bool tVictory = mCombatState == cxStateVictory;
+    const float tStep = static_cast<float>(mSequenceTimer) / 35.0f;
+    if (tVictory && mSequenceTimer > cxClosingFadeStart) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    const char* rLetters = tVictory ? "VICTORY!" : "DEFEAT!";
+    const int tMore = tVictory ? 7 : 6;
+    std::string tText(1, rLetters[0]);
+    for (int j = 1; j <= tMore; j++) {
+        if (tStep >= 0.3f + 0.08f * static_cast<float>(j)) tText += rLetters[j];
+    }
+    tPlace.rFont->DrawText(tPlace.mX, tPlace.mY, 0, tPlace.mScale, tText.c_str());
 }

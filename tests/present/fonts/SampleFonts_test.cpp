@@ -15,8 +15,11 @@
 #include "FontFixtures.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <lua.hpp>
 
 namespace {
 
@@ -255,6 +258,64 @@ TEST_F(SampleFonts, LargerFacesKeepAGapAfterR)
                 ASSERT_LT(tEdge + 1, ktest::cxCanvasSide);
                 EXPECT_LT(tPeaks(tWord)[tEdge + 1], 24);
             }
+        }
+    }
+}
+
+// The text adventure's large faces as it draws them: the fights' closing words in the
+// face its launcher registers, and the title menu's entries in the outlined heading
+// face, at their own size. Each letter ends before a dark column and the next one
+// leaves it whole: "I" does not run into "C", nor "l" into "s", nor "f" into "f".
+TEST_F(SampleFonts, TextAdventureLargeFacesKeepLettersApart)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        // The launcher's own lines that build the closing words' face.
+        std::ifstream tLaunch("Data/TextAdventure/Launch.lua");
+        std::string tLine, tLines;
+        while (std::getline(tLaunch, tLine)) {
+            if (tLine.find("\"Sans 96\"") == std::string::npos) continue;
+            tLines += tLine + "\n";
+            while (tLine.back() == ',' && std::getline(tLaunch, tLine)) tLines += tLine + "\n";
+        }
+        ASSERT_EQ(luaL_dostring(mLua->GetLuaState(), tLines.c_str()), 0) << tLines;
+    }
+    const struct
+    {
+        const char* mAlias;
+        const char* mWord;
+    } cxCases[] = { { "Typing Combat Title", "VICTORY!" },     { "Word Combat Title", "DEFEAT!" },
+                    { "Hollow Regent Title Large", "Fullscreen" }, { "Hollow Regent Title Large", "Difficulty" },
+                    { "Text Lev Options Header", "Fullscreen" } };
+    for (const auto& rCase : cxCases) {
+        BirchFont* rFont = mLibrary->GetFont(rCase.mAlias);
+        ASSERT_NE(rFont, nullptr) << rCase.mAlias;
+        const std::string tWord = rCase.mWord;
+        float tPen = 0.0f;
+        for (size_t i = 0; i + 1 < tWord.size(); i++) {
+            SCOPED_TRACE(std::string(rCase.mAlias) + ", \"" + tWord + "\" after \"" + tWord.substr(0, i + 1) + "\"");
+            // The word drawn so that this pair stands in the canvas, and drawn up to
+            // the first letter of the pair.
+            auto tDraw = [&](const std::string& pText) {
+                ktest::CanvasScope tCanvas;
+                rFont->DrawText(10.0f - tPen, 60.0f, 0, 1.0f, pText.c_str());
+                return tCanvas.ReadRed();
+            };
+            const std::vector<uint8_t> tUpTo = tDraw(tWord.substr(0, i + 1));
+            const std::vector<uint8_t> tWhole = tDraw(tWord);
+            const std::vector<int> tPeaks = ColumnPeaks(tUpTo);
+            int tEdge = ktest::cxCanvasSide - 1;
+            while (tEdge > 0 && tPeaks[tEdge] < 24) tEdge--;
+            ASSERT_LT(tEdge + 1, ktest::cxCanvasSide);
+            EXPECT_LT(ColumnPeaks(tWhole)[tEdge + 1], 24);
+            int tChanged = 0;
+            for (int y = 0; y < ktest::cxCanvasSide; y++) {
+                for (int x = 0; x <= tEdge; x++) tChanged += tUpTo[y * ktest::cxCanvasSide + x] != tWhole[y * ktest::cxCanvasSide + x];
+            }
+            EXPECT_EQ(tChanged, 0) << "pixels of the letter before changed";
+            tPen += rFont->GetKerningBetween(static_cast<unsigned char>(tWord[i]), static_cast<unsigned char>(tWord[i + 1]));
         }
     }
 }

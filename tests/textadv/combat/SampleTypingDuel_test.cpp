@@ -690,6 +690,68 @@ TEST_F(SampleTypingDuel, TheLastTurnsResultsStayWholeToTheEnd)
     }
 }
 
+// The blow that loses the duel is still rising in red when DEFEAT! is spelled out: in
+// every frame that shows both, no red of the number lies among the title's rows and
+// columns.
+TEST_F(SampleTypingDuel, TheLastBlowsNumberKeepsClearOfTheDefeat)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 1, 20, 5, 3, 'Root/Images/TxtAdv/Portraits/Wanderer')"));
+    Type("fight");
+    BeginFight();
+    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    for (int i = 0; i < 6000 && rCombat->GetCombatState() != TypingCombat::cxStateDefeat; i++) {
+        if (rCombat->GetCombatState() == TypingCombat::cxStateRunning && rCombat->GetPreTurnTimer() >= 90 &&
+            !rCombat->IsResultsRunning() && rCombat->GetCompleted()->GetListSize() == 0 &&
+            rCombat->GetSelectedWord() == -1 && rCombat->GetTurnTimer() == 0) {
+            Ticks(TypingCombat::cxRingOpenTicks + 1);
+            TypeOnTheRing(rCombat->GetChoices()->GetNameOfElementBySlot(0));
+            continue;
+        }
+        Tick();
+    }
+    ASSERT_EQ(rCombat->GetCombatState(), TypingCombat::cxStateDefeat);
+    ASSERT_NE(rCombat->GetPlayerPortrait(), nullptr);
+    const int tPortraitTop =
+        static_cast<int>(TypingCombat::cxCentreY - static_cast<float>(rCombat->GetPlayerPortrait()->GetTrueHeight()) / 2.0f);
+
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    bool tBoth = false;
+    for (int i = 0; i < 60 && rCombat->GetPlayerHurtTimer() > 0; i++) {
+        tFrame.Redraw();
+        // The title's white box above the portrait, left of the results panel, and the
+        // number's red pixels.
+        const int tRight = rCombat->IsResultsRunning() ? static_cast<int>(rCombat->ComputeResultsPanel().mLft) : 1000;
+        int tLeft = tRight, tTop = tPortraitTop, tRgt = -1, tBot = -1;
+        std::vector<std::pair<int, int>> tRed;
+        for (int y = 0; y < tPortraitTop; y++) {
+            for (int x = 0; x < tRight; x++) {
+                const ktest::RGB p = tFrame.At(x, y);
+                if (std::min({ p.r, p.g, p.b }) >= 200) {
+                    tLeft = std::min(tLeft, x);
+                    tRgt = std::max(tRgt, x);
+                    tTop = std::min(tTop, y);
+                    tBot = std::max(tBot, y);
+                }
+                if (p.r >= 150 && p.g < 80 && p.b < 80) tRed.emplace_back(x, y);
+            }
+        }
+        Tick();
+        if (tRgt < 0 || tRed.empty()) continue;
+        tBoth = true;
+        for (const auto& rAt : tRed) {
+            const bool tInside = rAt.first >= tLeft && rAt.first <= tRgt && rAt.second >= tTop && rAt.second <= tBot;
+            EXPECT_FALSE(tInside) << "red at " << rAt.first << ", " << rAt.second << " inside the title at tick " << i;
+            if (tInside) break;
+        }
+    }
+    EXPECT_TRUE(tBoth) << "the number and the title never showed together";
+}
+
 } // namespace
 
 // The portrait pane's "HP: a / b" line while the duel runs: the slash stands as far from

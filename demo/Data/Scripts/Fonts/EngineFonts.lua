@@ -15,7 +15,7 @@ Font_Register("Sans 16", "Data/UIFont.ttf", "Data/Scripts/Fonts/Kerning_MediumFo
 -- Headings: outlined, fading from full white at the top to grey at the bottom.
 Font_SetProperty("Downfade", 1.0, 0.6)
 Font_SetProperty("Outline Width", 2)
-Font_Register("Sans 36 Edged", "Data/UIFont.ttf", sKerning, 36, cNearest + cEdge + cDownfade)
+Font_Register("Sans 36 Edged", "Data/UIFont.ttf", "Data/Scripts/Fonts/Kerning_UIFont36.lua", 36, cNearest + cEdge + cDownfade)
 
 -- The sphere-grid level draws its texts three times over: a small face keeps its ten rows on screen.
 -- Enlarged, its letters need the wider pairs of Kerning_SmallFont.lua to stand apart.

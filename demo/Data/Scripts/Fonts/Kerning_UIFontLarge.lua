@@ -1,0 +1,37 @@
+-- Kerning of the interface TrueType font at the large sizes (36 pixels and up), run
+-- with the font as the active object; argument 0 is the pixel size. A glyph is drawn
+-- its left bearing to the right of its pen, and a set pair advances by the first
+-- glyph's bare width: at these sizes the bearings run to several pixels and differ from
+-- letter to letter, so a stem after a round letter ("IC", "ls") is drawn into it. Every
+-- pair of printed glyphs here advances so that the second starts a fixed gap, growing
+-- with the size, after the first one's last column: the gap plus the first one's
+-- bearing less the second one's.
+local iSize = tonumber(LM_GetScriptArgument(0)) or 36
+
+-- The ordinary pairs first: the space, quotes and slashes keep them.
+LM_ExecuteScript("Data/Scripts/Fonts/Kerning_UIFont.lua")
+BirchFont_SetKerning(1.0)
+
+-- Left bearings of "!" to "~" in the font's units (2048 to the em); the pixel bearing
+-- is the value at the size, rounded down, as the rasteriser places the glyph.
+local zBearings = {
+    309, 197, 158, 170, 113, 129, 197, 176, 164, 61, 217, 158, 100, 219, 0, 135,
+    225, 150, 156, 100, 158, 143, 168, 139, 129, 240, 158, 217, 217, 217, 147, 135,
+    16, 201, 115, 201, 201, 201, 115, 201, 201, -106, 201, 201, 201, 201, 115, 201,
+    115, 201, 135, -6, 178, 16, 68, 61, -4, 92, 176, 0, 199, 217, -20, 170,
+    123, 186, 113, 113, 113, 47, 113, 186, 193, -37, 186, 193, 186, 186, 113, 186,
+    113, 186, 111, 55, 174, 61, 86, 59, 61, 88, 256, 260, 256, 217,
+}
+local function Bearing(iCode)
+    return math.floor(zBearings[iCode - 32] * iSize / 2048)
+end
+
+-- One pixel for every 12 of the size: three at 36, eight at 96. An outlined face draws
+-- its edge two pixels wide, and its faint rim a pixel farther: three keep the rim off
+-- the letter before.
+local iGap = math.floor(iSize / 12)
+for iFirst = string.byte("!"), string.byte("~") do
+    for iSecond = string.byte("!"), string.byte("~") do
+        BirchFont_SetKerning(iFirst, iSecond, iGap + Bearing(iFirst) - Bearing(iSecond))
+    end
+end
