@@ -207,10 +207,12 @@ TEST_F(SampleDialogue, DecisionCardFollowsTheBlock)
     CanvasTarget tCanvas;
     ASSERT_TRUE(tCanvas.IsReady());
     tCanvas.Draw([this] { mBox->Render(); });
-    // The card's bottom-left corner is white, its left edge grey, its inside dark.
-    EXPECT_TRUE(tCanvas.Near(22, 535, 255, 255, 255));
-    EXPECT_TRUE(tCanvas.Near(22, 505, 128, 128, 128));
-    EXPECT_TRUE(tCanvas.Near(150, 505, 16, 16, 24));
+    // The card's light frame runs round its bottom-left corner and up its left edge;
+    // inside the frame, corner and middle alike, the box's dark blue fill.
+    EXPECT_TRUE(tCanvas.Near(18, 538, 200, 200, 230));
+    EXPECT_TRUE(tCanvas.Near(18, 505, 200, 200, 230));
+    EXPECT_TRUE(tCanvas.Near(22, 535, 20, 30, 90));
+    EXPECT_TRUE(tCanvas.Near(150, 505, 20, 30, 90));
     // The cursor stands at the first decision, the texts in white beside it.
     auto White = [](int pR, int pG, int pB) { return pR > 200 && pG > 200 && pB > 200; };
     const int tLineHeight = mLibrary->GetFont("World Dialogue Main")->GetTextHeight();
