@@ -28,13 +28,15 @@ inline CanvasRect KeyHintBand(BirchFont* pFont, size_t pLineCount, const CanvasR
     return { pWithin.mLeft, std::max(tBandTop, pWithin.mTop), pWithin.mRight, pWithin.mBottom };
 }
 
-// The screen's hint against the lines drawn alone: the lines' bounds drawn at the band's
-// corner, the bright bounds of the band on the screen, and where the lines drawn alone
-// match the screen's glyphs best, with the share matched.
+// The screen's hint against the lines drawn alone: the bright bounds of the band on the
+// screen, where the lines drawn alone match the screen's glyphs best, with the share
+// matched, and the lines' bounds drawn there (the font as it draws them, on the same
+// fall of canvas pixels on the window's as the screen's hint).
 struct KeyHintFit
 {
     CanvasRect mBand;
     CanvasRect mAlone;
+    CanvasRect mAtCorner;
     CanvasRect mShown;
     float mX = 0.0f;
     float mY = 0.0f;
@@ -56,6 +58,7 @@ inline KeyHintFit FitKeyHint(const CanvasReadback& pScreen, BirchFont* pFont, co
     tFit.mBand = KeyHintBand(pFont, pLines.size(), pWithin);
     const CanvasRect& tBand = tFit.mBand;
     tFit.mAlone = BoundsOf(BrightPoints(DrawKeyHintLines(pFont, pLines, tBand.mLeft, tBand.mTop), tBand, pGlyph));
+    tFit.mAtCorner = tFit.mAlone;
     tFit.mShown = BoundsOf(BrightPoints(pScreen, tBand, pGlyph));
     if (tFit.mAlone.IsEmpty() || tFit.mShown.IsEmpty()) return tFit;
     // The lines drawn alone where the screen's hint stands (found to a quarter of a canvas
@@ -75,6 +78,9 @@ inline KeyHintFit FitKeyHint(const CanvasReadback& pScreen, BirchFont* pFont, co
             tFit.mY = tY + tDY;
         }
     }
+    if (tFit.mShare > 0.0f) {
+        tFit.mAlone = BoundsOf(BrightPoints(DrawKeyHintLines(pFont, pLines, tFit.mX, tFit.mY), tBand, pGlyph));
+    }
     return tFit;
 }
 
@@ -89,12 +95,18 @@ inline ::testing::AssertionResult ShowsKeyHint(const CanvasReadback& pScreen, Bi
     const CanvasRect& tShown = tFit.mShown;
     if (tAlone.IsEmpty() || tShown.IsEmpty()) return ::testing::AssertionFailure() << "no hint at the bottom";
     const float tBest = tFit.mShare;
-    const float tWidthGap = std::fabs((tShown.mRight - tShown.mLeft) - (tAlone.mRight - tAlone.mLeft));
+    // A thin first stroke (the bar of a "T") lights its window pixel or not with where
+    // the lines fall: the screen's width is the one the font draws at the matched place
+    // or at the band's corner.
+    const CanvasRect& tCorner = tFit.mAtCorner;
+    const float tWidthGap = std::min(std::fabs((tShown.mRight - tShown.mLeft) - (tAlone.mRight - tAlone.mLeft)),
+                                     std::fabs((tShown.mRight - tShown.mLeft) - (tCorner.mRight - tCorner.mLeft)));
     if (tBest < 0.8f || tWidthGap > 3.0f) {
         return ::testing::AssertionFailure() << "the hint does not read \"" << pLines[0] << "\" (glyphs matched "
                                              << tBest << ", widths differ by " << tWidthGap << "; shown from "
                                              << tShown.mLeft << ", " << tShown.mTop << " to " << tShown.mRight << ", "
-                                             << tShown.mBottom << ")";
+                                             << tShown.mBottom << ", drawn alone from " << tAlone.mLeft << ", "
+                                             << tAlone.mTop << " to " << tAlone.mRight << ", " << tAlone.mBottom << ")";
     }
     if (tShown.mLeft < 8.0f || tShown.mBottom > 760.0f) {
         return ::testing::AssertionFailure() << "the hint stands against the edge, at " << tShown.mLeft << ", "

@@ -223,8 +223,9 @@ std::vector<int> ColumnPeaks(const std::vector<uint8_t>& pRed)
 
 // The faces of the menus, the pause menu, the text adventure and the flexible menus'
 // classic look, at the sizes they are drawn: a stem after an "r" starts past a dark
-// column, so that "turn" does not read "tum" nor "Armor" "Amor". (A round letter such as
-// the "e" of "return" stands clear of the arm by its own curve.)
+// column, so that "turn" does not read "tum", "Armor" "Amor" nor the two r's of "Arrows"
+// one joined shape. (A round letter such as the "e" of "return" stands clear of the arm by
+// its own curve.)
 TEST_F(SampleFonts, LargerFacesKeepAGapAfterR)
 {
     {
@@ -246,9 +247,9 @@ TEST_F(SampleFonts, LargerFacesKeepAGapAfterR)
             rFont->DrawText(10.0f, 100.0f, 0, rFace.mScale, pText.c_str());
             return ColumnPeaks(tCanvas.ReadRed());
         };
-        for (const std::string tWord : { "turn", "return", "Burn", "Corner", "Armor", "Learn" }) {
+        for (const std::string tWord : { "turn", "return", "Burn", "Corner", "Armor", "Learn", "Arrows", "Mirror" }) {
             for (size_t i = 0; i + 1 < tWord.size(); i++) {
-                if (tWord[i] != 'r' || (tWord[i + 1] != 'n' && tWord[i + 1] != 'm')) continue;
+                if (tWord[i] != 'r' || std::string("nmr").find(tWord[i + 1]) == std::string::npos) continue;
                 SCOPED_TRACE(std::string(rFace.mAlias) + ", \"" + tWord + "\", the \"r\" before \"" + tWord[i + 1] + "\"");
                 // The last lit column of the "r": the word drawn up to it places it where
                 // the whole word does.

@@ -26,9 +26,9 @@ for iCode = string.byte("!"), string.byte("~") do
 end
 -- A letter that starts on an upright stem keeps the one-pixel gap after an "r" that it
 -- has after any other letter: on the bare width its stem stands on the arm's last column
--- ("rn" reads "m", "ri" reads "n"). Round letters stay under the arm, and a doubled "r"
--- keeps the closer pair.
-for iCode in string.gmatch("bhiklmnpuBDEFHIKLMNPR", ".") do
+-- ("rn" reads "m", "ri" reads "n", "rr" joins into one shape). Round letters stay under
+-- the arm.
+for iCode in string.gmatch("bhiklmnpruBDEFHIKLMNPR", ".") do
     BirchFont_SetKerning(string.byte("r"), string.byte(iCode), 1)
 end
 
