@@ -262,24 +262,44 @@ const Glyph cxGlyphs[] = {
 };
 constexpr int cxGlyphScale = 3;
 
-// Three columns cannot tell M and W from H or from each other: on the keyboard, whose
-// keys are wide enough, those letters stand five columns wide (bits 16 to 1). So do the
-// digits, in a face of their own beside the narrow letters: a slashed 0 against O, a
-// 2 with a round top against Z, a 5 with a full bar against S, an 8 against B.
-const Glyph cxWideGlyphs[] = {
-    { 'M', { 17, 27, 21, 17, 17 } },
-    { 'W', { 17, 17, 21, 21, 10 } },
-    { '0', { 14, 19, 21, 25, 14 } }, { '1', { 4, 12, 4, 4, 14 } },   { '2', { 14, 17, 2, 4, 31 } },
-    { '3', { 30, 1, 6, 1, 30 } },    { '4', { 2, 6, 10, 31, 2 } },    { '5', { 31, 16, 30, 1, 30 } },
-    { '6', { 14, 16, 30, 17, 14 } }, { '7', { 31, 1, 2, 4, 4 } },     { '8', { 14, 17, 14, 17, 14 } },
-    { '9', { 14, 17, 15, 1, 14 } },
+// On its own key a three-column letter passes for a digit (a narrow Z for a 2, an O for
+// a 0) and cannot tell M and W from H. The keys are wide enough for a face of their own,
+// five columns (bits 16 to 1): the letters stand seven rows tall as capitals, a Z with
+// its full diagonal, an O round and open; the digits stand five rows, centred like
+// old-style figures, with a slashed 0, a 2 with a round top, a 5 with a full bar, an 8
+// of two bowls.
+struct KeyGlyph
+{
+    char mCharacter;
+    int mRowCount;
+    uint8_t mRows[7];
 };
-constexpr int cxWideColumns = 5;
+const KeyGlyph cxKeyGlyphs[] = {
+    { 'A', 7, { 14, 17, 17, 31, 17, 17, 17 } }, { 'B', 7, { 30, 17, 17, 30, 17, 17, 30 } },
+    { 'C', 7, { 14, 17, 16, 16, 16, 17, 14 } }, { 'D', 7, { 30, 17, 17, 17, 17, 17, 30 } },
+    { 'E', 7, { 31, 16, 16, 30, 16, 16, 31 } }, { 'F', 7, { 31, 16, 16, 30, 16, 16, 16 } },
+    { 'G', 7, { 14, 17, 16, 23, 17, 17, 15 } }, { 'H', 7, { 17, 17, 17, 31, 17, 17, 17 } },
+    { 'I', 7, { 31, 4, 4, 4, 4, 4, 31 } },      { 'J', 7, { 7, 2, 2, 2, 2, 18, 12 } },
+    { 'K', 7, { 17, 18, 20, 24, 20, 18, 17 } }, { 'L', 7, { 16, 16, 16, 16, 16, 16, 31 } },
+    { 'M', 7, { 17, 27, 21, 21, 17, 17, 17 } }, { 'N', 7, { 17, 17, 25, 21, 19, 17, 17 } },
+    { 'O', 7, { 14, 17, 17, 17, 17, 17, 14 } }, { 'P', 7, { 30, 17, 17, 30, 16, 16, 16 } },
+    { 'Q', 7, { 14, 17, 17, 17, 21, 18, 13 } }, { 'R', 7, { 30, 17, 17, 30, 20, 18, 17 } },
+    { 'S', 7, { 15, 16, 16, 14, 1, 1, 30 } },   { 'T', 7, { 31, 4, 4, 4, 4, 4, 4 } },
+    { 'U', 7, { 17, 17, 17, 17, 17, 17, 14 } }, { 'V', 7, { 17, 17, 17, 17, 17, 10, 4 } },
+    { 'W', 7, { 17, 17, 17, 21, 21, 21, 10 } }, { 'X', 7, { 17, 17, 10, 4, 10, 17, 17 } },
+    { 'Y', 7, { 17, 17, 10, 4, 4, 4, 4 } },     { 'Z', 7, { 31, 1, 2, 4, 8, 16, 31 } },
+    { '0', 5, { 14, 19, 21, 25, 14 } },         { '1', 5, { 4, 12, 4, 4, 14 } },
+    { '2', 5, { 14, 17, 2, 4, 31 } },           { '3', 5, { 30, 1, 6, 1, 30 } },
+    { '4', 5, { 2, 6, 10, 31, 2 } },            { '5', 5, { 31, 16, 30, 1, 30 } },
+    { '6', 5, { 14, 16, 30, 17, 14 } },         { '7', 5, { 31, 1, 2, 4, 4 } },
+    { '8', 5, { 14, 17, 14, 17, 14 } },         { '9', 5, { 14, 17, 15, 1, 14 } },
+};
+constexpr int cxKeyColumns = 5;
 
-const Glyph* FindWideGlyph(char pCharacter)
+const KeyGlyph* FindKeyGlyph(char pCharacter)
 {
     const char tUpper = (pCharacter >= 'a' && pCharacter <= 'z') ? static_cast<char>(pCharacter - 'a' + 'A') : pCharacter;
-    for (const Glyph& rGlyph : cxWideGlyphs) {
+    for (const KeyGlyph& rGlyph : cxKeyGlyphs) {
         if (rGlyph.mCharacter == tUpper) return &rGlyph;
     }
     return nullptr;
@@ -325,19 +345,19 @@ struct Canvas
     {
         Label(pX, pY, pW, pH, pText, pInk, pScale, pScale);
     }
-    // A key's label: a lone letter the narrow face confuses, or a digit, takes its wide form.
+    // A key's label: a lone letter or digit takes the keys' own face, centred.
     void KeyLabel(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4])
     {
-        const Glyph* rWide = (pText && pText[0] && !pText[1]) ? FindWideGlyph(pText[0]) : nullptr;
-        if (!rWide) {
+        const KeyGlyph* rGlyph = (pText && pText[0] && !pText[1]) ? FindKeyGlyph(pText[0]) : nullptr;
+        if (!rGlyph) {
             Label(pX, pY, pW, pH, pText, pInk);
             return;
         }
-        const int tX = pX + (pW - cxWideColumns * cxGlyphScale) / 2;
-        const int tY = pY + (pH - 5 * cxGlyphScale) / 2;
-        for (int r = 0; r < 5; r++) {
-            for (int c = 0; c < cxWideColumns; c++) {
-                if (!(rWide->mRows[r] & (16 >> c))) continue;
+        const int tX = pX + (pW - cxKeyColumns * cxGlyphScale) / 2;
+        const int tY = pY + (pH - rGlyph->mRowCount * cxGlyphScale) / 2;
+        for (int r = 0; r < rGlyph->mRowCount; r++) {
+            for (int c = 0; c < cxKeyColumns; c++) {
+                if (!(rGlyph->mRows[r] & (16 >> c))) continue;
                 Fill(tX + c * cxGlyphScale, tY + r * cxGlyphScale, cxGlyphScale, cxGlyphScale, pInk[0], pInk[1], pInk[2], pInk[3]);
             }
         }

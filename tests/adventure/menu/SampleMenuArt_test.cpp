@@ -81,17 +81,22 @@ TEST_F(SampleMenuArt, StartUpGivesTheTextEntryItsKeyboard)
     AdventureMenu::ResetStatics();
 }
 
-// A key's light ink on the note keyboard, one cell per canvas pixel, from a close-up of
-// the key alone; empty when no key bears the label.
-std::vector<bool> KeyInk(StringEntry& pEntry, const char* pLabel)
+// The key bearing a label on the note keyboard, or -1.
+int KeyOf(const StringEntry& pEntry, const char* pLabel)
 {
-    std::vector<bool> tCells;
     int tKey = -1;
     for (int i = 0; i < StringEntry::cxKeys; i++) {
         if (pEntry.GetKeyLabel(i) && !strcmp(pEntry.GetKeyLabel(i), pLabel)) tKey = i;
     }
-    if (tKey < 0) return tCells;
-    const TwoDimensionReal tRect = pEntry.GetKeyRect(tKey);
+    return tKey;
+}
+
+// A key's light ink on the note keyboard, one cell per canvas pixel, rows top first,
+// from a close-up of the key alone.
+std::vector<bool> KeyInkOf(StringEntry& pEntry, int pKey)
+{
+    std::vector<bool> tCells;
+    const TwoDimensionReal tRect = pEntry.GetKeyRect(pKey);
     const ktest::CanvasReadback tShot([&] {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -109,6 +114,53 @@ std::vector<bool> KeyInk(StringEntry& pEntry, const char* pLabel)
         }
     }
     return tCells;
+}
+
+// The same found by label; empty when no key bears it.
+std::vector<bool> KeyInk(StringEntry& pEntry, const char* pLabel)
+{
+    const int tKey = KeyOf(pEntry, pLabel);
+    return tKey < 0 ? std::vector<bool>() : KeyInkOf(pEntry, tKey);
+}
+
+// The box around a key's ink, in pixels from the key's corner; mRgt and mBot are the
+// last inked column and row, and mLft is past the key when nothing is inked.
+struct InkBox
+{
+    int mLft, mTop, mRgt, mBot;
+};
+InkBox BoxOfInk(const std::vector<bool>& pInk, int pWidth)
+{
+    InkBox tBox = { pWidth, static_cast<int>(pInk.size()), -1, -1 };
+    for (size_t i = 0; i < pInk.size(); i++) {
+        if (!pInk[i]) continue;
+        const int tX = static_cast<int>(i) % pWidth, tY = static_cast<int>(i) / pWidth;
+        tBox = { std::min(tBox.mLft, tX), std::min(tBox.mTop, tY), std::max(tBox.mRgt, tX), std::max(tBox.mBot, tY) };
+    }
+    return tBox;
+}
+
+// A stroke from the label's top right to its bottom left: below and above the bars that
+// span the whole label, every row holds one run of ink, and the runs step leftwards.
+// Gives how many places the stroke passes through, or 0 when the label has no such stroke.
+int DiagonalSteps(const std::vector<bool>& pInk, int pWidth)
+{
+    const InkBox tBox = BoxOfInk(pInk, pWidth);
+    int tSteps = 0, tLastStart = pWidth;
+    for (int y = tBox.mTop; y <= tBox.mBot; y++) {
+        int tRuns = 0, tStart = -1, tInked = 0;
+        for (int x = tBox.mLft; x <= tBox.mRgt; x++) {
+            const bool tHere = pInk[y * pWidth + x];
+            const bool tBefore = x > tBox.mLft && pInk[y * pWidth + x - 1];
+            tInked += tHere ? 1 : 0;
+            if (tHere && !tBefore && tRuns++ == 0) tStart = x;
+        }
+        if (tInked == tBox.mRgt - tBox.mLft + 1) continue;
+        if (tRuns != 1 || tStart > tLastStart) return 0;
+        if (tStart < tLastStart) tSteps++;
+        tLastStart = tStart;
+    }
+    return tSteps;
 }
 
 // Cells inked on one key and not on the other.
@@ -165,6 +217,46 @@ TEST_F(SampleMenuArt, TheKeyboardTellsDigitsFromLookalikeLetters)
         EXPECT_GE(2 * InkDiffer(tLetter, tDigit), tEither)
             << rPair.mLetter << " and " << rPair.mDigit << " look alike: " << InkDiffer(tLetter, tDigit) << " of "
             << tEither << " inked pixels differ";
+        // Alone on its key a letter must not pass for a thin digit: it stands as wide.
+        const int tWidth = static_cast<int>(tEntry->GetKeyRect(KeyOf(*tEntry, rPair.mDigit)).mRgt -
+                                            tEntry->GetKeyRect(KeyOf(*tEntry, rPair.mDigit)).mLft);
+        const InkBox tLetterBox = BoxOfInk(tLetter, tWidth), tDigitBox = BoxOfInk(tDigit, tWidth);
+        EXPECT_GE(tLetterBox.mRgt - tLetterBox.mLft, tDigitBox.mRgt - tDigitBox.mLft)
+            << rPair.mLetter << " is drawn narrower than " << rPair.mDigit;
+    }
+
+    // Each reads as itself on its own key: the Z's diagonal crosses it from corner to
+    // corner where the 2 curves; the O is open in the middle where the 0 has its slash.
+    const struct
+    {
+        const char* mLabel;
+        bool mHasDiagonal;
+        bool mInkedInTheMiddle;
+    } cxFaces[] = { { "z", true, true }, { "2", false, false }, { "o", false, false }, { "0", false, true } };
+    for (const auto& rFace : cxFaces) {
+        const std::vector<bool> tInk = KeyInk(*tEntry, rFace.mLabel);
+        ASSERT_FALSE(tInk.empty()) << rFace.mLabel;
+        const int tWidth = static_cast<int>(tEntry->GetKeyRect(KeyOf(*tEntry, rFace.mLabel)).mRgt -
+                                            tEntry->GetKeyRect(KeyOf(*tEntry, rFace.mLabel)).mLft);
+        const InkBox tBox = BoxOfInk(tInk, tWidth);
+        ASSERT_LE(tBox.mLft, tBox.mRgt) << "no ink on " << rFace.mLabel;
+        EXPECT_EQ(DiagonalSteps(tInk, tWidth) >= 4, rFace.mHasDiagonal)
+            << rFace.mLabel << ": a diagonal through " << DiagonalSteps(tInk, tWidth) << " places";
+        EXPECT_EQ(tInk[((tBox.mTop + tBox.mBot) / 2) * tWidth + (tBox.mLft + tBox.mRgt) / 2], rFace.mInkedInTheMiddle)
+            << rFace.mLabel << "'s middle";
+    }
+
+    // Every key's label sits inside its key, clear of its frame.
+    constexpr int cxMargin = 4;
+    for (int i = 0; i < StringEntry::cxKeys; i++) {
+        const TwoDimensionReal tRect = tEntry->GetKeyRect(i);
+        const int tW = static_cast<int>(tRect.mRgt - tRect.mLft), tH = static_cast<int>(tRect.mBot - tRect.mTop);
+        const InkBox tBox = BoxOfInk(KeyInkOf(*tEntry, i), tW);
+        EXPECT_LE(tBox.mLft, tBox.mRgt) << "no label on key " << tEntry->GetKeyLabel(i);
+        EXPECT_GE(tBox.mLft, cxMargin) << tEntry->GetKeyLabel(i);
+        EXPECT_GE(tBox.mTop, cxMargin) << tEntry->GetKeyLabel(i);
+        EXPECT_LT(tBox.mRgt, tW - cxMargin) << tEntry->GetKeyLabel(i);
+        EXPECT_LT(tBox.mBot, tH - cxMargin) << tEntry->GetKeyLabel(i);
     }
     AdventureMenu::ResetStatics();
 }
