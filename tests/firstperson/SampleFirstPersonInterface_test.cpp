@@ -152,6 +152,19 @@ protected:
             pLevel->Render();
         }
     }
+    // The labelled halls settled with the controls on, and the middle column of the
+    // hermit's click box, under which his label stands.
+    void AtTheHermit(VisualLevel*& pLevel, int& pCentre)
+    {
+        VisualLevel* rLevel = LabelledHalls();
+        ASSERT_NE(rLevel, nullptr);
+        Actor::xAreControlsEnabled = true;
+        Settle(rLevel);
+        const int tSlot = SlotOf(rLevel, "Hermit");
+        ASSERT_GE(tSlot, 0);
+        pCentre = static_cast<int>((rLevel->GetSlotHitbox(tSlot).mLft + rLevel->GetSlotHitbox(tSlot).mRgt) * 0.5f);
+        pLevel = rLevel;
+    }
     // The display slot of the named person, item stack or chest; -1 when none shows it.
     static int SlotOf(VisualLevel* pLevel, const char* pName)
     {
@@ -1108,15 +1121,12 @@ TEST_F(SampleFirstPersonInterface, TheHermitSpeaksOfTheSwordAsTheRaisedHallHolds
 // Equipped, the sword answers a click on its row of the character card.
 TEST_F(SampleFirstPersonInterface, TheThingsLabelsReadOnAPlateAndAnswerClicks)
 {
-    VisualLevel* rLevel = LabelledHalls();
-    ASSERT_NE(rLevel, nullptr);
-    Actor::xAreControlsEnabled = true;
-    Settle(rLevel);
+    VisualLevel* rLevel = nullptr;
+    int tHermit = -1;
+    ASSERT_NO_FATAL_FAILURE(AtTheHermit(rLevel, tHermit));
 
     {
-        const int tSlot = SlotOf(rLevel, "Hermit");
-        ASSERT_GE(tSlot, 0);
-        const int tCentre = static_cast<int>((rLevel->GetSlotHitbox(tSlot).mLft + rLevel->GetSlotHitbox(tSlot).mRgt) * 0.5f);
+        const int tCentre = tHermit;
         ktest::PieceReader tLabels([rLevel]() {
             Backdrop(0.1f, 0.7f, 0.1f);
             rLevel->RenderEntitiesPane();
@@ -2054,13 +2064,9 @@ namespace {
 // the one after the "W".
 TEST_F(SampleFirstPersonInterface, TheLabelsStatisticsKeepEveryGlyphApart)
 {
-    VisualLevel* rLevel = LabelledHalls();
-    ASSERT_NE(rLevel, nullptr);
-    Actor::xAreControlsEnabled = true;
-    Settle(rLevel);
-    const int tSlot = SlotOf(rLevel, "Hermit");
-    ASSERT_GE(tSlot, 0);
-    const int tCentre = static_cast<int>((rLevel->GetSlotHitbox(tSlot).mLft + rLevel->GetSlotHitbox(tSlot).mRgt) * 0.5f);
+    VisualLevel* rLevel = nullptr;
+    int tCentre = -1;
+    ASSERT_NO_FATAL_FAILURE(AtTheHermit(rLevel, tCentre));
     ktest::PieceReader tLabel([rLevel]() {
         Backdrop(0.1f, 0.7f, 0.1f);
         rLevel->RenderEntitiesPane();

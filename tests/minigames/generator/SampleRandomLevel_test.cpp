@@ -76,6 +76,22 @@ protected:
         const bool tEntrance = pTileX == rPlaced.mEntranceX && pTileY == rPlaced.mEntranceY;
         pLeader->SetPositionByPixel(pTileX * 16.0f, pTileY * 16.0f + (tEntrance ? 8.0f : 0.0f));
     }
+    // A floor built by the sample's generator script from a seed, through every stage up
+    // to its texture pieces.
+    void BuildFloor(int pSeed, AdventureLevelGenerator*& pGenerator)
+    {
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
+        }
+        RootLevel* rActive = mMaps->GetActiveLevel();
+        ASSERT_TRUE(rActive && rActive->IsOfType(AdventureLevelGenerator::cxTypeCode));
+        auto* rGenerator = static_cast<AdventureLevelGenerator*>(rActive);
+        rGenerator->SetSeed(pSeed);
+        ktest::RunStages(*rGenerator, AdventureLevelGenerator::cxStageTextures);
+        ASSERT_EQ(rGenerator->GetStage(), AdventureLevelGenerator::cxStageTextures);
+        pGenerator = rGenerator;
+    }
     // The floor's golems, by the names their spawns give them.
     std::vector<TilemapActor*> Golems()
     {
@@ -1093,16 +1109,8 @@ TEST_F(SampleRandomLevel, EveryTileInsideAFloorShowsAPiece)
 {
     for (const int tSeed : { 191146141, 1530816905, 7, 42 }) {
         SCOPED_TRACE("seed " + std::to_string(tSeed));
-        {
-            ktest::StderrCapture tQuiet;
-            mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
-        }
-        RootLevel* rActive = mMaps->GetActiveLevel();
-        ASSERT_TRUE(rActive && rActive->IsOfType(AdventureLevelGenerator::cxTypeCode));
-        auto* rGenerator = static_cast<AdventureLevelGenerator*>(rActive);
-        rGenerator->SetSeed(tSeed);
-        ktest::RunStages(*rGenerator, AdventureLevelGenerator::cxStageTextures);
-        ASSERT_EQ(rGenerator->GetStage(), AdventureLevelGenerator::cxStageTextures);
+        AdventureLevelGenerator* rGenerator = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuildFloor(tSeed, rGenerator));
         // Slots 0 to 4 draw on their own tile, 5 to 7 on the tile above.
         constexpr uint16_t cxOwnSlots = 0x1F;
         constexpr uint16_t cxRaisedSlots = 0xE0;
@@ -1153,16 +1161,8 @@ TEST_F(SampleRandomLevel, EveryPitTileIsCoveredByItsPieces)
 
     for (const int tSeed : { 254634197, 1796833246, 191146141, 7, 42 }) {
         SCOPED_TRACE("seed " + std::to_string(tSeed));
-        {
-            ktest::StderrCapture tQuiet;
-            mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
-        }
-        RootLevel* rActive = mMaps->GetActiveLevel();
-        ASSERT_TRUE(rActive && rActive->IsOfType(AdventureLevelGenerator::cxTypeCode));
-        auto* rGenerator = static_cast<AdventureLevelGenerator*>(rActive);
-        rGenerator->SetSeed(tSeed);
-        ktest::RunStages(*rGenerator, AdventureLevelGenerator::cxStageTextures);
-        ASSERT_EQ(rGenerator->GetStage(), AdventureLevelGenerator::cxStageTextures);
+        AdventureLevelGenerator* rGenerator = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuildFloor(tSeed, rGenerator));
         std::string tHoles;
         int tPits = 0;
         for (int x = 1; x <= rGenerator->GetWidth() - 2; x++) {
@@ -1213,12 +1213,8 @@ TEST_F(SampleRandomLevel, PitsWithPitsAllRoundAreDrawnAsPit)
         // The pits with pits on all four sides, from the sample's generator script.
         std::vector<std::pair<int, int>> tPits;
         {
-            ktest::StderrCapture tQuiet;
-            mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
-            auto* rGenerator = static_cast<AdventureLevelGenerator*>(mMaps->GetActiveLevel());
-            ASSERT_TRUE(rGenerator && rGenerator->IsOfType(AdventureLevelGenerator::cxTypeCode));
-            rGenerator->SetSeed(tSeed);
-            ktest::RunStages(*rGenerator, AdventureLevelGenerator::cxStageTextures);
+            AdventureLevelGenerator* rGenerator = nullptr;
+            ASSERT_NO_FATAL_FAILURE(BuildFloor(tSeed, rGenerator));
             for (int x = 1; x <= rGenerator->GetWidth() - 2; x++) {
                 for (int y = 1; y <= rGenerator->GetHeight() - 2; y++) {
                     if (rGenerator->IsPitTile(x, y) && rGenerator->IsPitTile(x - 1, y) && rGenerator->IsPitTile(x + 1, y) &&

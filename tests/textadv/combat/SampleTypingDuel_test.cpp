@@ -47,6 +47,35 @@ protected:
     }
     // The duel opened from a fresh game by "fight", in the light or dark look, its
     // pictures and fonts found and its first ring of words up; null when it did not open.
+    // A fresh ring up and nothing typed on it yet: the player types its first word, as
+    // soon as the ring has opened. False, and nothing done, at any other time.
+    bool TypeOnAFreshRing(TypingCombat* pCombat)
+    {
+        if (pCombat->GetCombatState() != TypingCombat::cxStateRunning || pCombat->GetPreTurnTimer() < 90 ||
+            pCombat->IsResultsRunning() || pCombat->GetCompleted()->GetListSize() != 0 || pCombat->GetSelectedWord() != -1 ||
+            pCombat->GetTurnTimer() != 0) {
+            return false;
+        }
+        Ticks(TypingCombat::cxRingOpenTicks + 1);
+        TypeOnTheRing(pCombat->GetChoices()->GetNameOfElementBySlot(0));
+        return true;
+    }
+    // A fresh game's duel opened by "fight" in the light look, the wanderer down to one
+    // hit point: the next blow loses it.
+    void OpenTheDuelAtOneHitPoint(TextLevel*& pLevel, TypingCombat*& pCombat)
+    {
+        TextLevel* rLevel = Launch();
+        ASSERT_NE(rLevel, nullptr);
+        rLevel->SetDarkMode(false);
+        ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 1, 20, 5, 3, 'Root/Images/TxtAdv/Portraits/Wanderer')"));
+        Type("fight");
+        BeginFight();
+        TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+        ASSERT_NE(rCombat, nullptr);
+        ASSERT_TRUE(rCombat->AreResourcesReady());
+        pLevel = rLevel;
+        pCombat = rCombat;
+    }
     // The portrait pane's "HP: a / b" line, at its top left, drawn afresh.
     static std::vector<int> PortraitHPLine(ktest::PieceReader& pFrame)
     {
@@ -330,15 +359,9 @@ TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
 // below zero, and the pane's "HP" line is drawn as a 0 would be.
 TEST_F(SampleTypingDuel, ThePortraitPaneStopsAtZeroWhenTheDuelIsLost)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    rLevel->SetDarkMode(false);
-    ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 1, 20, 5, 3, 'Root/Images/TxtAdv/Portraits/Wanderer')"));
-    Type("fight");
-    BeginFight();
-    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
-    ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
+    TextLevel* rLevel = nullptr;
+    TypingCombat* rCombat = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheDuelAtOneHitPoint(rLevel, rCombat));
 
     ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
     const auto tHPLine = [&]() { return PortraitHPLine(tFrame); };
@@ -347,12 +370,7 @@ TEST_F(SampleTypingDuel, ThePortraitPaneStopsAtZeroWhenTheDuelIsLost)
     bool tDrawn = false;
     for (int i = 0; i < 6000 && NewestLine() != cxBeaten; i++) {
         // One word of every ring, as the player types it.
-        if (rLevel->IsCombatActive() && rCombat->GetCombatState() == TypingCombat::cxStateRunning &&
-            rCombat->GetPreTurnTimer() >= 90 && !rCombat->IsResultsRunning() && rCombat->GetCompleted()->GetListSize() == 0 &&
-            rCombat->GetSelectedWord() == -1 && rCombat->GetTurnTimer() == 0) {
-            Ticks(TypingCombat::cxRingOpenTicks + 1);
-            TypeOnTheRing(rCombat->GetChoices()->GetNameOfElementBySlot(0));
-        }
+        if (rLevel->IsCombatActive()) TypeOnAFreshRing(rCombat);
         Tick();
         EXPECT_GE(rLevel->GetShownPlayerHP(), 0) << "at tick " << i;
         if (!rLevel->IsCombatActive()) continue;
@@ -601,13 +619,7 @@ TEST_F(SampleTypingDuel, TheLastTurnsResultsStayWholeToTheEnd)
             return rCombat->GetCombatState() == TypingCombat::cxStateDefeat;
         };
         for (int i = 0; i < 6000 && !tEnded(); i++) {
-            if (rCombat->GetCombatState() == TypingCombat::cxStateRunning && rCombat->GetPreTurnTimer() >= 90 &&
-                !rCombat->IsResultsRunning() && rCombat->GetCompleted()->GetListSize() == 0 &&
-                rCombat->GetSelectedWord() == -1 && rCombat->GetTurnTimer() == 0) {
-                Ticks(TypingCombat::cxRingOpenTicks + 1);
-                TypeOnTheRing(rCombat->GetChoices()->GetNameOfElementBySlot(0));
-                continue;
-            }
+            if (TypeOnAFreshRing(rCombat)) continue;
             Tick();
         }
         ASSERT_TRUE(tEnded());
@@ -695,23 +707,11 @@ TEST_F(SampleTypingDuel, TheLastTurnsResultsStayWholeToTheEnd)
 // columns.
 TEST_F(SampleTypingDuel, TheLastBlowsNumberKeepsClearOfTheDefeat)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    rLevel->SetDarkMode(false);
-    ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 1, 20, 5, 3, 'Root/Images/TxtAdv/Portraits/Wanderer')"));
-    Type("fight");
-    BeginFight();
-    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
-    ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
+    TextLevel* rLevel = nullptr;
+    TypingCombat* rCombat = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheDuelAtOneHitPoint(rLevel, rCombat));
     for (int i = 0; i < 6000 && rCombat->GetCombatState() != TypingCombat::cxStateDefeat; i++) {
-        if (rCombat->GetCombatState() == TypingCombat::cxStateRunning && rCombat->GetPreTurnTimer() >= 90 &&
-            !rCombat->IsResultsRunning() && rCombat->GetCompleted()->GetListSize() == 0 &&
-            rCombat->GetSelectedWord() == -1 && rCombat->GetTurnTimer() == 0) {
-            Ticks(TypingCombat::cxRingOpenTicks + 1);
-            TypeOnTheRing(rCombat->GetChoices()->GetNameOfElementBySlot(0));
-            continue;
-        }
+        if (TypeOnAFreshRing(rCombat)) continue;
         Tick();
     }
     ASSERT_EQ(rCombat->GetCombatState(), TypingCombat::cxStateDefeat);

@@ -40,6 +40,23 @@ protected:
         return tSum;
     }
 
+    // The page a question mark opens, its lines joined by spaces.
+    void OpenHelpPage(DeckEditor* pEditor, int pButton, std::string& pPage)
+    {
+        ClickIn(pEditor->GetButton(pButton).mRect);
+        ASSERT_TRUE(pEditor->IsHelpMode());
+        for (int k = 0; k < DeckEditor::cxHelpLines - 1; k++) {
+            if (pEditor->GetHelpString(k)) pPage += std::string(pEditor->GetHelpString(k)) + " ";
+        }
+    }
+    // Any click closes an open page.
+    void CloseHelpPage(DeckEditor* pEditor)
+    {
+        ClickAt(683.0f, 700.0f);
+        Ticks(DeckEditor::cxFadeTicks);
+        ASSERT_FALSE(pEditor->IsHelpMode());
+    }
+
     // The editor's backing is as wide as the canvas: uploaded whole.
     ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
 };
@@ -205,10 +222,7 @@ TEST_F(SampleDeckEditor, EachQuestionMarkOpensAPageOfItsOwn)
         }
         EXPECT_NE(tPage.find(rPage.mWords), std::string::npos) << tPage;
         EXPECT_GE(tLines, 2) << tPage;
-        // Any click closes the page.
-        ClickAt(683.0f, 700.0f);
-        Ticks(DeckEditor::cxFadeTicks);
-        ASSERT_FALSE(rEditor->IsHelpMode());
+        ASSERT_NO_FATAL_FAILURE(CloseHelpPage(rEditor));
     }
     EXPECT_NE(tHeaders[0], tHeaders[1]) << "both bonus marks open the same page";
 }
@@ -236,18 +250,12 @@ TEST_F(SampleDeckEditor, EachCardsHelpPageSaysWhatItsCardDoes)
     std::vector<std::string> tPages;
     for (const auto& rPage : cxPages) {
         SCOPED_TRACE(rPage.mButton);
-        ClickIn(rEditor->GetButton(rPage.mButton).mRect);
-        ASSERT_TRUE(rEditor->IsHelpMode());
         std::string tPage;
-        for (int k = 0; k < DeckEditor::cxHelpLines - 1; k++) {
-            if (rEditor->GetHelpString(k)) tPage += std::string(rEditor->GetHelpString(k)) + " ";
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenHelpPage(rEditor, rPage.mButton, tPage));
         EXPECT_NE(tPage.find(rPage.mSays), std::string::npos) << tPage;
         if (rPage.mNever) EXPECT_EQ(tPage.find(rPage.mNever), std::string::npos) << tPage;
         tPages.push_back(tPage);
-        ClickAt(683.0f, 700.0f);
-        Ticks(DeckEditor::cxFadeTicks);
-        ASSERT_FALSE(rEditor->IsHelpMode());
+        ASSERT_NO_FATAL_FAILURE(CloseHelpPage(rEditor));
     }
     EXPECT_NE(tPages[0], tPages[1]) << "the \"of\" page repeats the \"and\" page";
 }
@@ -297,20 +305,14 @@ TEST_F(SampleDeckEditor, AnElementsPageNamesWhatTheFightShowsOfIt)
         { 26, { "+3 Free Draws" } },
         { 27, { "+5 Earth", "Slowdown", "+1 Earth Shields" } },
         { 28, { "stuns", "one shield carries life", "pierces shields" } },
-        { 29, { "+50%", "nothing to a defense" } },
+        { 29, { "+50%", "stop blows as plain shields do" } },
     };
     for (const auto& rPage : cxPages) {
         SCOPED_TRACE(rPage.mButton);
-        ClickIn(rEditor->GetButton(rPage.mButton).mRect);
-        ASSERT_TRUE(rEditor->IsHelpMode());
         std::string tPage;
-        for (int k = 0; k < DeckEditor::cxHelpLines - 1; k++) {
-            if (rEditor->GetHelpString(k)) tPage += std::string(rEditor->GetHelpString(k)) + " ";
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenHelpPage(rEditor, rPage.mButton, tPage));
         for (const char* rNotice : rPage.mNotices) EXPECT_NE(tPage.find(rNotice), std::string::npos) << rNotice << " in " << tPage;
-        ClickAt(683.0f, 700.0f);
-        Ticks(DeckEditor::cxFadeTicks);
-        ASSERT_FALSE(rEditor->IsHelpMode());
+        ASSERT_NO_FATAL_FAILURE(CloseHelpPage(rEditor));
     }
 }
 
