@@ -35,3 +35,10 @@ end
 -- A slash's bitmap carries room on its right, so that "0 / 0" read with a wider gap
 -- after the slash than before it: the space after it starts nearer its stroke.
 K("/", " ", -2)
+
+-- A colon between digits (a clock's "18:30:00") stands a pixel clear of each: on the
+-- default advances its dots touch the figures either side.
+for iDigit = string.byte("0"), string.byte("9") do
+    BirchFont_SetKerning(iDigit, string.byte(":"), 2)
+    BirchFont_SetKerning(string.byte(":"), iDigit, 2)
+end
