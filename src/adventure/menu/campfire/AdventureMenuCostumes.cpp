@@ -155,11 +155,12 @@ LookPicture LookPictureOf(const AdventureMenu::CostumeEntryPack* pPack, float pS
 }
 
 // The look being worn says so inside the foot of its own card, under its name: the
-// screen pixels that line takes from the card, the font's line and a pixel over it.
+// screen pixels that line takes from the card, the font's line and the room that keeps
+// its letters' feet two pixels and more off the ring.
 float WornLineOf(BirchFont* pFont, const AdventureMenu::CostumeEntryPack* pPack)
 {
     if (!pFont || !pPack || !pPack->mIsWorn) return 0.0f;
-    return static_cast<float>(pFont->GetLineHeight()) + 1.0f;
+    return static_cast<float>(pFont->GetLineHeight()) + 7.0f;
 }
 
 // A look's card as its name sees it, at pScale with its top-left corner at the origin;
