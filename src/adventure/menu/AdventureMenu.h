@@ -5,6 +5,7 @@
 #include "adventure/combat/CombatFormFigures.h"
 #include "adventure/menu/GridPackage.h"
 #include "adventure/menu/campfire/TFComparisonPack.h"
+#include "adventure/menu/campfire/PickerCardNames.h"
 #include "core/base/RootObject.h"
 
 #include <cstdint>
@@ -819,16 +820,24 @@ private:
     static BirchBitmap* FindImage(const char* pPath);
     // Draws one icon of a campfire grid and, after all icons, its name inside its card
     // under the same picture, so that no later card covers a name.
-    void RenderIconCell(const IconCell& pCell, BirchBitmap* pPicture, float pPictureY, float pOut, float pAlpha) const;
+    // pLook is the grid's cards' size at rest and their pictures' share of it.
+    void RenderIconCell(const IconCell& pCell, BirchBitmap* pPicture, float pPictureY, float pOut, float pAlpha,
+                        const adventure_menu::RestCardLook& pLook = {}) const;
     void RenderIconName(const IconCell& pCell, const char* pName, const BirchBitmap* pPicture, float pPictureY,
-                        float pOut, float pAlpha, float pGrowth) const;
+                        float pOut, float pAlpha, float pGrowth, const adventure_menu::RestCardLook& pLook = {}) const;
+    // The look of a grid's cards at rest that holds every name whole at the name font's own
+    // size, and each picture's row in its card at that look.
+    adventure_menu::RestCardLook IconCardLookFor(const std::vector<std::string>& pNames,
+                                                 const std::vector<BirchBitmap*>& pPictures,
+                                                 std::vector<float>& rPictureYs) const;
     // Moves a grid cursor by the arrows from the cell it starts on and steps the highlights.
     static bool MoveGridCursor(std::vector<IconCell>& rGrid, int32_t& rCursor);
     // A click this tick on one of a grid's cards, as RenderIconCell draws them at the
     // screen's fade pFade (0..10): on the card under the cursor it chooses it (true); on
     // another it moves the cursor there with the highlight cue. Clicks wait until the
     // cards have flown out.
-    bool ClickOnGrid(const std::vector<IconCell>& pGrid, int32_t& rCursor, int pFade) const;
+    bool ClickOnGrid(const std::vector<IconCell>& pGrid, int32_t& rCursor, int pFade,
+                     const adventure_menu::RestCardLook& pLook = {}) const;
     bool mIsReliveActive = false;
     int32_t mReliveFade = 0;
     int32_t mReliveCursor = 0;
@@ -863,12 +872,14 @@ private:
     std::vector<BirchBitmap*> mFormMemberPortraits;
     // The row of its own pixels each member's portrait is drawn at in its card.
     std::vector<float> mFormMemberPictureYs;
+    adventure_menu::RestCardLook mFormMemberLook;
     std::vector<IconCell> mFormGrid;
     std::vector<std::pair<std::string, std::string>> mFormScripts;
     std::vector<std::string> mFormComparisonTexts;
     std::vector<BirchBitmap*> mFormPictures;
     // The row of its own pixels each form's picture is drawn at in its card.
     std::vector<float> mFormPictureYs;
+    adventure_menu::RestCardLook mFormLook;
     std::vector<TFComparisonPack> mFormComparisonPacks;
     std::vector<CombatFormFigures> mFormFigures;
     TFComparisonPack mBaseComparisonPack = {};

@@ -13,9 +13,11 @@
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -250,6 +252,67 @@ TEST_F(SampleBrowserLayout, TheCardsWordsKeepEveryStrokeInTheDefaultWindow)
         EXPECT_EQ(tLost, 0) << "strokes of " << rWords.mName << " vanish in the default window";
     }
     for (int p = 0; p < cxLoadPartySlots; p++) std::swap(rPortraits[p], rPack->rPortraits[p]);
+    rMenu->DeactivateLoadingMode();
+}
+
+// The first card's date and time ("01/04/26 18:30:00"), drawn at full size: read across,
+// each of the time's two colons stands apart from the figures either side, a column
+// without ink between, so that "18:30:00" shows its colons as marks of their own.
+TEST_F(SampleBrowserLayout, TheCardsTimeKeepsItsColonsApartFromTheFigures)
+{
+    FlexMenu* rMenu = OpenSaveBrowser();
+    ASSERT_NE(rMenu, nullptr);
+    ASSERT_GE(rMenu->GetLoadingList()->GetListSize(), 1);
+    LoadingPack* rPack = rMenu->GetPreviewInRow(0);
+    ASSERT_NE(rPack, nullptr);
+    const std::string tStamp = rPack->mTimestamp;
+    ASSERT_EQ(tStamp.substr(tStamp.size() - 8), "18:30:00");
+    // Full size, moved left by 600 window pixels and up by 200, with and without the time.
+    const auto tDraw = [&]() {
+        return ktest::CanvasReadback([&] {
+            glViewport(-600, 0, 1366, 768);
+            rMenu->Render();
+        });
+    };
+    const ktest::CanvasReadback tWith = tDraw();
+    rPack->mTimestamp[0] = '\0';
+    const ktest::CanvasReadback tWithout = tDraw();
+    CopyBounded(rPack->mTimestamp, sizeof(rPack->mTimestamp), tStamp.c_str());
+    ASSERT_TRUE(tWith.IsRead());
+    ASSERT_GE(tWith.GetHeight(), 568);
+    // The columns of the card's top line (window rows for canvas 232..266) the time changes.
+    const int tTop = tWith.GetHeight() - 768 + 232, tBottom = tWith.GetHeight() - 768 + 266;
+    std::vector<bool> tInked;
+    for (int x = 0; x < tWith.GetWidth(); x++) {
+        bool tInk = false;
+        for (int y = tTop; y < tBottom && !tInk; y++) {
+            const std::array<int, 3> a = tWith.WindowPixel(x, y), b = tWithout.WindowPixel(x, y);
+            tInk = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) >= 90;
+        }
+        tInked.push_back(tInk);
+    }
+    // The marks, from the right: runs of inked columns back to the space before the time.
+    // A colon is a narrow mark of its own, apart from the figures either side.
+    int tColons = 0;
+    int x = static_cast<int>(tInked.size()) - 1;
+    while (x >= 0 && !tInked[static_cast<size_t>(x)]) x--;
+    ASSERT_GE(x, 0) << "the card shows no time";
+    for (;;) {
+        int tWide = 0;
+        while (x >= 0 && tInked[static_cast<size_t>(x)]) {
+            x--;
+            tWide++;
+        }
+        tColons += tWide <= 4 ? 1 : 0;
+        int tBlank = 0;
+        while (x >= 0 && !tInked[static_cast<size_t>(x)]) {
+            x--;
+            tBlank++;
+        }
+        // A word gap ends the time.
+        if (x < 0 || tBlank >= 4) break;
+    }
+    EXPECT_EQ(tColons, 2) << "\"18:30:00\" shows " << tColons << " colons apart from the figures";
     rMenu->DeactivateLoadingMode();
 }
 

@@ -38,11 +38,13 @@ K("/", " ", -2)
 
 -- Before a colon a letter's advance is cut short as before any punctuation, which
 -- suits a round letter but sets the dots on a letter's upright right stem ("H:" read as
--- one mark): a letter that ends on a stem keeps its one-pixel gap. A colon advances by
--- its bare width, so a digit after it keeps that gap too ("W:10").
+-- one mark): a letter that ends on a stem keeps its one-pixel gap.
 for iCode in string.gmatch("HIMNUadhilmnqu", ".") do
     BirchFont_SetKerning(iCode:byte(), string.byte(":"), 1)
 end
-for iCode = string.byte("0"), string.byte("9") do
-    BirchFont_SetKerning(string.byte(":"), iCode, 1)
+-- A colon next to a digit (a clock's "18:30:00", "W:10") stands a pixel clear of it on
+-- either side: on the default advances its dots touch the figures.
+for iDigit = string.byte("0"), string.byte("9") do
+    BirchFont_SetKerning(iDigit, string.byte(":"), 2)
+    BirchFont_SetKerning(string.byte(":"), iDigit, 2)
 end

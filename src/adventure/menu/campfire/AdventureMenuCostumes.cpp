@@ -154,12 +154,23 @@ LookPicture LookPictureOf(const AdventureMenu::CostumeEntryPack* pPack, float pS
     return tPicture;
 }
 
-// A look's card as its name sees it, at pScale with its top-left corner at the origin.
+// The look being worn says so inside the foot of its own card, under its name: the
+// screen pixels that line takes from the card, the font's line and the room that keeps
+// its letters' feet two pixels and more off the ring.
+float WornLineOf(BirchFont* pFont, const AdventureMenu::CostumeEntryPack* pPack)
+{
+    if (!pFont || !pPack || !pPack->mIsWorn) return 0.0f;
+    return static_cast<float>(pFont->GetLineHeight()) + 7.0f;
+}
+
+// A look's card as its name sees it, at pScale with its top-left corner at the origin;
+// pWornLine screen pixels at its foot are kept for the "Worn" line.
 adventure_menu::PickerCard LookCardOf(const AdventureMenu::CostumeEntryPack* pPack, float pShare, float pFrameWidth,
-                                      float pScale, float pGap)
+                                      float pScale, float pGap, float pWornLine = 0.0f)
 {
     adventure_menu::PickerCard tCard;
     tCard.mSide = pFrameWidth;
+    if (pWornLine > 0.0f && pScale > 0.0f) tCard.mHeight = pFrameWidth - pWornLine / pScale;
     tCard.mScale = pScale;
     tCard.mPictureBottom = LookPictureOf(pPack, pShare).mShownBottom;
     tCard.mGap = pGap;
@@ -172,7 +183,8 @@ bool LookNamesFit(BirchFont* pFont, const BirchLinkedList* pEntries, float pFram
     for (BirchLinkedListEntry* rEntry = pEntries->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const AdventureMenu::CostumeEntryPack* rPack = static_cast<const AdventureMenu::CostumeEntryPack*>(rEntry->rData);
         const char* const tLines[1] = { rEntry->rName };
-        const adventure_menu::PickerCard tCard = LookCardOf(rPack, pShare, pFrameWidth, pScale, cxLookRestGap);
+        const adventure_menu::PickerCard tCard =
+            LookCardOf(rPack, pShare, pFrameWidth, pScale, cxLookRestGap, WornLineOf(pFont, rPack));
         if (!adventure_menu::NamesFitInCard(pFont, tCard, tLines, 1, 1.0f)) return false;
     }
     return true;
@@ -520,16 +532,16 @@ void AdventureMenu::RenderCostumeMenuSub()
                                LookPictureOf(rPack, mCostumeLookPictureShare).mImageY);
             } else {
                 const char* const tLines[1] = { rEntry->rName };
-                adventure_menu::PickerCard tCard =
-                    LookCardOf(rPack, mCostumeLookPictureShare, tWidth, tPlace.mScale, LookGap(tPlace.mHighlight));
+                const float tWornLine = WornLineOf(mRes.rFontCampfireMain, rPack);
+                adventure_menu::PickerCard tCard = LookCardOf(rPack, mCostumeLookPictureShare, tWidth, tPlace.mScale,
+                                                              LookGap(tPlace.mHighlight), tWornLine);
                 tCard.mLeft = tPlace.mLeft;
                 tCard.mTop = tPlace.mTop;
                 adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, tCard, tLines, 1, tPlace.mTextScale);
-                // The look being worn says so just under its card, clear of the ring (the font's
-                // line starts above its letters' tops), at the font's own size: under the chosen
-                // card it stays clear of the card below too.
-                const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 1.0f;
-                if (rPack->mIsWorn && mRes.rFontCampfireMain) {
+                // The look being worn says so inside the foot of its own card, under its name and
+                // clear of the ring, at the font's own size: it never reads as the next card's.
+                const float tBelowY = tPlace.mTop + (tWidth - cxFrameEdge) * tPlace.mScale - tWornLine;
+                if (tWornLine > 0.0f) {
                     mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, 1.0f, "Worn");
                 }
             }

@@ -48,6 +48,8 @@ constexpr int cxFormGridWidth = 7, cxFormGridHeight = 3;
 
 // A card without a picture keeps the cards' usual place for one, 3 up.
 constexpr float cxUsualPictureY = -3.0f;
+// A highlighted card's name grows to half as large again, where its letters keep their gaps.
+constexpr float cxNameGrowth = 0.5f;
 
 void Run(const char* pPath, const char* pArgument)
 {
@@ -151,6 +153,7 @@ void AdventureMenu::ActivateFormsMenu()
     }
     mFormMemberGrid = BuildIconGrid(cxMemberGridWidth, cxMemberGridHeight, 3, 1,
                                     static_cast<int>(mFormMemberNames.size()));
+    mFormMemberLook = IconCardLookFor(mFormMemberNames, mFormMemberPortraits, mFormMemberPictureYs);
 }
 
 void AdventureMenu::ActivateFormsSubMenu(int pSlot)
@@ -175,6 +178,9 @@ void AdventureMenu::ActivateFormsSubMenu(int pSlot)
     }
     mFormsChosenMember = pSlot;
     mFormGrid = BuildIconGrid(cxFormGridWidth, cxFormGridHeight, 3, 1, static_cast<int>(mFormScripts.size()));
+    std::vector<std::string> tFormNames;
+    for (const auto& rForm : mFormScripts) tFormNames.push_back(rForm.first);
+    mFormLook = IconCardLookFor(tFormNames, mFormPictures, mFormPictureYs);
     PlaySound("Menu|Select");
     for (const std::string& rText : mFormComparisonTexts) {
         TFComparisonPack tPack;
@@ -207,7 +213,7 @@ void AdventureMenu::UpdateFormsMenu()
         return;
     }
     MoveGridCursor(mFormMemberGrid, mFormsMemberCursor);
-    const bool tClickChooses = ClickOnGrid(mFormMemberGrid, mFormsMemberCursor, mFormsMemberFade);
+    const bool tClickChooses = ClickOnGrid(mFormMemberGrid, mFormsMemberCursor, mFormsMemberFade, mFormMemberLook);
     if (Pressed("Activate") || tClickChooses) {
         ActivateFormsSubMenu(mFormsMemberCursor);
         mStartedHidingThisTick = true;
@@ -228,7 +234,7 @@ void AdventureMenu::UpdateFormsSubMenu()
         return;
     }
     MoveGridCursor(mFormGrid, mFormsFormCursor);
-    const bool tClickChooses = !mStartedHidingThisTick && ClickOnGrid(mFormGrid, mFormsFormCursor, mFormsFormFade);
+    const bool tClickChooses = !mStartedHidingThisTick && ClickOnGrid(mFormGrid, mFormsFormCursor, mFormsFormFade, mFormLook);
     if ((Pressed("Activate") || tClickChooses) && !mStartedHidingThisTick) {
         // Copied: the form's script may open the menu again and empty the lists.
         const std::string tScript = mFormsFormCursor < static_cast<int>(mFormScripts.size())
@@ -272,12 +278,13 @@ void AdventureMenu::RenderFormsMenu()
     // An empty portrait leaves its frame empty; the other cells still show theirs. Each
     // portrait stands in its card as the form cards' faces do, by what it shows.
     for (size_t i = 0; i < mFormMemberGrid.size() && i < mFormMemberPortraits.size(); i++) {
-        RenderIconCell(mFormMemberGrid[i], mFormMemberPortraits[i], mFormMemberPictureYs[i], tOut, tAlpha);
+        RenderIconCell(mFormMemberGrid[i], mFormMemberPortraits[i], mFormMemberPictureYs[i], tOut, tAlpha, mFormMemberLook);
     }
     for (size_t i = 0; i < mFormMemberGrid.size() && i < mFormMemberNames.size(); i++) {
         const bool tHasPortrait = i < mFormMemberPortraits.size();
         RenderIconName(mFormMemberGrid[i], mFormMemberNames[i].c_str(), tHasPortrait ? mFormMemberPortraits[i] : nullptr,
-                       tHasPortrait ? mFormMemberPictureYs[i] : cxUsualPictureY, tOut, tAlpha, 0.495f);
+                       tHasPortrait ? mFormMemberPictureYs[i] : cxUsualPictureY, tOut, tAlpha, cxNameGrowth,
+                       mFormMemberLook);
     }
     KestrelColor::ClearMixer();
 }
@@ -291,12 +298,12 @@ void AdventureMenu::RenderFormsSubMenu()
     if (mRes.rCampfire[cxImgHeader]) mRes.rCampfire[cxImgHeader]->Draw(427.0f, 45.0f);
     if (mRes.rFontCampfireHeader) mRes.rFontCampfireHeader->DrawText(683.0f, 57.0f, 8, 1.0f, "Select a Form");
     for (size_t i = 0; i < mFormGrid.size() && i < mFormPictures.size(); i++) {
-        RenderIconCell(mFormGrid[i], mFormPictures[i], mFormPictureYs[i], tOut, tAlpha);
+        RenderIconCell(mFormGrid[i], mFormPictures[i], mFormPictureYs[i], tOut, tAlpha, mFormLook);
     }
     for (size_t i = 0; i < mFormGrid.size() && i < mFormScripts.size(); i++) {
         const bool tHasPicture = i < mFormPictures.size();
         RenderIconName(mFormGrid[i], mFormScripts[i].first.c_str(), tHasPicture ? mFormPictures[i] : nullptr,
-                       tHasPicture ? mFormPictureYs[i] : cxUsualPictureY, tOut, tAlpha, 0.495f);
+                       tHasPicture ? mFormPictureYs[i] : cxUsualPictureY, tOut, tAlpha, cxNameGrowth, mFormLook);
     }
 
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);

@@ -22,6 +22,13 @@ namespace {
 constexpr float cxCentreX = 683.0f;
 constexpr float cxCentreY = 307.2f;
 constexpr float cxSpacing = 136.6f;
+// A card grows from its size at rest to four and a half times its frame while highlighted.
+constexpr float cxHighlightScale = 4.5f;
+
+float CardScale(const adventure_menu::RestCardLook& pLook, float pHigh)
+{
+    return pLook.mScale + (cxHighlightScale - pLook.mScale) * pHigh;
+}
 
 } // namespace
 
@@ -80,7 +87,8 @@ bool AdventureMenu::MoveGridCursor(std::vector<IconCell>& rGrid, int32_t& rCurso
     return tMoved;
 }
 
-bool AdventureMenu::ClickOnGrid(const std::vector<IconCell>& pGrid, int32_t& rCursor, int pFade) const
+bool AdventureMenu::ClickOnGrid(const std::vector<IconCell>& pGrid, int32_t& rCursor, int pFade,
+                                const adventure_menu::RestCardLook& pLook) const
 {
     float tClickX = 0.0f, tClickY = 0.0f;
     if (!adventure_menu::Clicked(tClickX, tClickY) || pFade < 10) return false;
@@ -90,7 +98,7 @@ bool AdventureMenu::ClickOnGrid(const std::vector<IconCell>& pGrid, int32_t& rCu
     // Cards are drawn in grid order, a later one over an earlier: the last under the point wins.
     for (size_t i = pGrid.size(); i-- > 0;) {
         const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(pGrid[i].mHighlight), 10.0f);
-        const float tHalf = tWidth * (3.0f + 1.5f * tHigh) / 2.0f;
+        const float tHalf = tWidth * CardScale(pLook, tHigh) / 2.0f;
         if (std::fabs(tClickX - pGrid[i].mGrid.mXPos) < tHalf && std::fabs(tClickY - pGrid[i].mGrid.mYPos) < tHalf) {
             return adventure_menu::ClickHighlightsOrChooses(rCursor, static_cast<int>(i));
         }
@@ -99,13 +107,13 @@ bool AdventureMenu::ClickOnGrid(const std::vector<IconCell>& pGrid, int32_t& rCu
 }
 
 void AdventureMenu::RenderIconCell(const IconCell& pCell, BirchBitmap* pPicture, float pPictureY, float pOut,
-                                   float pAlpha) const
+                                   float pAlpha, const adventure_menu::RestCardLook& pLook) const
 {
     BirchBitmap* rFrame = mRes.rCampfire[9];
     const float tWidth = rFrame ? static_cast<float>(rFrame->GetTrueWidth()) : 0.0f;
     const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(pCell.mHighlight), 10.0f);
     const float tBright = 0.75f + 0.25f * tHigh;
-    const float tScale = 3.0f + 1.5f * tHigh;
+    const float tScale = CardScale(pLook, tHigh);
     const float tX = cxCentreX + (pCell.mGrid.mXPos - cxCentreX) * pOut - tWidth * tScale / 2.0f;
     const float tY = cxCentreY + (pCell.mGrid.mYPos - cxCentreY) * pOut - tWidth * tScale / 2.0f;
     KestrelColor::SetMixer(tBright, tBright, tBright, pAlpha);
@@ -113,12 +121,18 @@ void AdventureMenu::RenderIconCell(const IconCell& pCell, BirchBitmap* pPicture,
     glTranslatef(tX, tY, 0.0f);
     glScalef(tScale, tScale, 1.0f);
     if (rFrame) rFrame->Draw(0.0f, 0.0f);
-    if (pPicture) pPicture->Draw(0.0f, pPictureY);
+    if (pPicture) {
+        // A picture under its full share stands centred across the card.
+        glTranslatef(tWidth * (1.0f - pLook.mShare) / 2.0f, 0.0f, 0.0f);
+        glScalef(pLook.mShare, pLook.mShare, 1.0f);
+        pPicture->Draw(0.0f, pPictureY);
+    }
     glPopMatrix();
 }
 
 void AdventureMenu::RenderIconName(const IconCell& pCell, const char* pName, const BirchBitmap* pPicture,
-                                   float pPictureY, float pOut, float pAlpha, float pGrowth) const
+                                   float pPictureY, float pOut, float pAlpha, float pGrowth,
+                                   const adventure_menu::RestCardLook& pLook) const
 {
     BirchFont* rFont = mRes.rFontCampfireMain;
     BirchBitmap* rFrame = mRes.rCampfire[9];
@@ -128,10 +142,35 @@ void AdventureMenu::RenderIconName(const IconCell& pCell, const char* pName, con
     const float tBright = 0.75f + 0.25f * tHigh;
     adventure_menu::PickerCard tCard;
     tCard.mSide = tWidth;
-    tCard.mScale = 3.0f + 1.5f * tHigh;
+    tCard.mScale = CardScale(pLook, tHigh);
     tCard.mLeft = cxCentreX + (pCell.mGrid.mXPos - cxCentreX) * pOut - tWidth * tCard.mScale / 2.0f;
     tCard.mTop = cxCentreY + (pCell.mGrid.mYPos - cxCentreY) * pOut - tWidth * tCard.mScale / 2.0f;
-    tCard.mPictureBottom = adventure_menu::PictureBottomIn(pPicture, pPictureY);
+    tCard.mPictureBottom = adventure_menu::PictureBottomIn(pPicture, pPictureY) * pLook.mShare;
+    tCard.mKeepLetterGaps = true;
     KestrelColor::SetMixer(tBright, tBright, tBright, pAlpha);
     adventure_menu::DrawNamesInCard(rFont, tCard, &pName, 1, 1.0f + pGrowth * tHigh);
+}
+
+adventure_menu::RestCardLook AdventureMenu::IconCardLookFor(const std::vector<std::string>& pNames,
+                                                            const std::vector<BirchBitmap*>& pPictures,
+                                                            std::vector<float>& rPictureYs) const
+{
+    // A card at rest may grow while it stays clear of a highlighted neighbour, 136.6 apart.
+    constexpr float cxMostRestScale = 4.0f;
+    const BirchBitmap* rFrame = mImagesReady ? mRes.rCampfire[9] : nullptr;
+    std::vector<adventure_menu::CardContent> tCards;
+    for (size_t i = 0; i < pNames.size(); i++) {
+        adventure_menu::CardContent tCard;
+        tCard.mName = pNames[i].c_str();
+        tCard.mPicture = i < pPictures.size() ? pPictures[i] : nullptr;
+        tCards.push_back(tCard);
+    }
+    adventure_menu::RestCardLook tLook;
+    if (rFrame && !tCards.empty()) {
+        tLook = adventure_menu::RestCardLookFor(mRes.rFontCampfireMain, static_cast<float>(rFrame->GetTrueWidth()),
+                                                tCards.data(), static_cast<int>(tCards.size()), 3.0f, cxMostRestScale);
+    }
+    rPictureYs.clear();
+    for (BirchBitmap* rPicture : pPictures) rPictureYs.push_back(adventure_menu::PictureYUnderRing(rPicture, tLook.mShare));
+    return tLook;
 }

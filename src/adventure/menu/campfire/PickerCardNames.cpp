@@ -28,6 +28,9 @@ constexpr float cxScaleStep = 0.025f;
 // Under the least size a name that must fit a narrow band under its picture goes down to
 // this before its words are squeezed to the card's width.
 constexpr float cxSmallestScale = 0.5f;
+// From this size up a one-pixel gap between two letters covers a whole screen pixel
+// however the glyphs snap.
+constexpr float cxGapSafeScale = 1.5f;
 
 // The words of pText, split at spaces.
 std::vector<std::string> WordsOf(const char* pText)
@@ -86,6 +89,44 @@ float PictureYUnderRing(const BirchBitmap* pPicture, float pShare)
     const bitmapshown::ShownBox tShown = bitmapshown::ShownBoxOf(pPicture);
     if (tShown.IsEmpty() || pShare <= 0.0f) return cxUsualPictureY;
     return (cxEdge + cxPictureGap) / pShare - static_cast<float>(tShown.mTop);
+}
+
+PickerCard RestCardOf(const CardContent& pContent, float pFrameWidth, float pScale, float pShare)
+{
+    PickerCard tCard;
+    tCard.mSide = pFrameWidth;
+    tCard.mScale = pScale;
+    if (pContent.mPicture) {
+        tCard.mPictureBottom = PictureBottomIn(pContent.mPicture, PictureYUnderRing(pContent.mPicture, pShare)) * pShare;
+    }
+    return tCard;
+}
+
+RestCardLook RestCardLookFor(BirchFont* pFont, float pFrameWidth, const CardContent* pCards, int pCount,
+                             float pRestScale, float pMostScale)
+{
+    constexpr float cxLeastShare = 0.5f;
+    constexpr float cxShareStep = 0.025f;
+    constexpr float cxGrowStep = 0.05f;
+    RestCardLook tLook;
+    tLook.mScale = pRestScale;
+    if (!pFont || !pCards || pCount < 1 || pFrameWidth <= 0.0f) return tLook;
+    const auto AllFit = [&](float pScale, float pShare) {
+        for (int i = 0; i < pCount; i++) {
+            const char* const tLines[1] = { pCards[i].mName ? pCards[i].mName : "" };
+            if (!NamesFitInCard(pFont, RestCardOf(pCards[i], pFrameWidth, pScale, pShare), tLines, 1, cxLeastScale)) return false;
+        }
+        return true;
+    };
+    for (float s = pRestScale; s <= pMostScale + 0.001f; s += cxGrowStep) {
+        for (float tShare = 1.0f; tShare >= cxLeastShare - 0.001f; tShare -= cxShareStep) {
+            if (!AllFit(s, tShare)) continue;
+            tLook.mScale = s;
+            tLook.mShare = tShare;
+            return tLook;
+        }
+    }
+    return tLook;
 }
 
 namespace {
@@ -157,8 +198,12 @@ void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* cons
     const auto FitsUnderPicture = [&](float pAt) {
         return WrapAt(pFont, tTexts, tWidth, pAt, tRows) && BlockOf(tRows, pAt) <= tBandBottom - tUnderPicture;
     };
+    const auto Keeps = [&](float pAt) {
+        return !pCard.mKeepLetterGaps || pAt <= cxLeastScale + 0.001f || pAt >= cxGapSafeScale - 0.001f;
+    };
     for (float s = pScale; s >= tLeast - 0.001f && tScale <= 0.0f; s -= cxScaleStep) {
-        if (FitsUnderPicture(std::max(s, tLeast))) tScale = std::max(s, tLeast);
+        const float tAt = std::max(s, tLeast);
+        if (Keeps(tAt) && FitsUnderPicture(tAt)) tScale = tAt;
     }
     for (float s = tLeast - cxScaleStep; s >= cxSmallestScale - 0.001f && tScale <= 0.0f; s -= cxScaleStep) {
         if (FitsUnderPicture(s)) tScale = s;

@@ -20,6 +20,11 @@ struct PickerCard
     float mHeight = 0.0f;
     // The screen pixels the names keep clear inside the frame's edge.
     float mGap = 2.0f;
+    // The glyphs snap to whole screen pixels: between the font's own size and half as
+    // large again a one-pixel gap between two letters may close ("id" runs together).
+    // Set, the names take no size in that range, only the font's own or from half as
+    // large again up.
+    bool mKeepLetterGaps = false;
 };
 // The frame pixels a picture drawn pY down in a card covers to, from the card's top.
 float PictureBottomIn(const BirchBitmap* pPicture, float pY);
@@ -28,6 +33,29 @@ float PictureBottomIn(const BirchBitmap* pPicture, float pY);
 // rows, or reach over the card's ring): its highest shown row stands just under the ring.
 // A picture whose shown pixels cannot be found keeps the cards' usual place, 3 up.
 float PictureYUnderRing(const BirchBitmap* pPicture, float pShare = 1.0f);
+// The size a grid's cards stand at when not highlighted, and the share of it their
+// pictures are drawn at.
+struct RestCardLook
+{
+    float mScale = 3.0f;
+    float mShare = 1.0f;
+};
+// A card's text and picture, as RestCardLookFor weighs them.
+struct CardContent
+{
+    const char* mName = nullptr;
+    const BirchBitmap* mPicture = nullptr;
+};
+// The card at rest, pFrameWidth of its own pixels wide and its top-left corner at the
+// origin, with its picture placed under the ring at pShare of the card's scale.
+PickerCard RestCardOf(const CardContent& pContent, float pFrameWidth, float pScale, float pShare);
+// The look at which every card's name stands whole at the font's own size under its
+// picture: the glyphs are sampled without smoothing, and under that size their letters
+// lose rows and columns. The smallest card from pRestScale up to pMostScale that holds
+// them, its pictures at the largest share down to half that leaves them room. Names that
+// no such card holds keep pRestScale and the full share.
+RestCardLook RestCardLookFor(BirchFont* pFont, float pFrameWidth, const CardContent* pCards, int pCount,
+                             float pRestScale, float pMostScale);
 // Draws up to pCount texts (names) inside the card, centred, within its two-pixel edge
 // and stacked in the band under the picture, so that they never run onto the picture,
 // the frame or a neighbouring card. pScale is the size wanted; a long name or a narrow

@@ -20,6 +20,7 @@
 #include "present/input/ControlManager.h"
 #include "world/entities/EntityManager.h"
 #include "support/CanvasReadback.h"
+#include "support/SampleWindowSize.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -160,6 +161,58 @@ protected:
     // two clear, and the name under the face.
     static void ExpectFaceAndNameClearOfTheRing(const CanvasReadback& pShown, const CanvasReadback& pNameless,
                                                 const CanvasReadback& pBare, float pX, float pY);
+    // Two frames shown, so that the window's buffers take the size it was just given.
+    static void ShowAtTheSamplesSize()
+    {
+        for (int i = 0; i < 2; i++) SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+    }
+    // The marks a player reads across the lines of text in an area: on each line (rows of
+    // ink between rows without), the runs of columns with ink. Ink is where pShown and
+    // pUnder differ by 60 or more, read a canvas unit apart.
+    static int MarksAcross(const CanvasReadback& pShown, const CanvasReadback& pUnder, const ktest::CanvasRect& pArea)
+    {
+        const auto RowInked = [&](float y) {
+            for (float x = pArea.mLeft; x < pArea.mRight; x += 1.0f) {
+                if (NamesInkAt(pShown, pUnder, x, y)) return true;
+            }
+            return false;
+        };
+        int tMarks = 0;
+        for (float y = pArea.mTop; y < pArea.mBottom; y += 1.0f) {
+            if (!RowInked(y)) continue;
+            float tEnd = y;
+            while (tEnd < pArea.mBottom && RowInked(tEnd)) tEnd += 1.0f;
+            bool tIn = false;
+            for (float x = pArea.mLeft; x < pArea.mRight; x += 1.0f) {
+                bool tInk = false;
+                for (float v = y; v < tEnd && !tInk; v += 1.0f) tInk = NamesInkAt(pShown, pUnder, x, v);
+                if (tInk && !tIn) tMarks++;
+                tIn = tInk;
+            }
+            y = tEnd;
+        }
+        return tMarks;
+    }
+    // The marks of a card's name read whole: each of its words alone over black, at the
+    // name font's own size and the card's brightness.
+    static int MarksOfWords(BirchFont* pFont, const std::string& pName, float pBrightness)
+    {
+        int tMarks = 0;
+        for (size_t at = 0; at < pName.size();) {
+            const size_t tEnd = std::min(pName.find(' ', at), pName.size());
+            const std::string tWord = pName.substr(at, tEnd - at);
+            at = tEnd + 1;
+            if (tWord.empty()) continue;
+            const CanvasReadback tBlack([] {});
+            const CanvasReadback tAlone([&] {
+                KestrelColor::SetMixer(pBrightness, pBrightness, pBrightness, 1.0f);
+                pFont->DrawText(683.0f, 300.0f, 8, 1.0f, tWord.c_str());
+                KestrelColor::ClearMixer();
+            });
+            tMarks += MarksAcross(tAlone, tBlack, { 383.0f, 280.0f, 983.0f, 340.0f });
+        }
+        return tMarks;
+    }
 };
 
 // "Review Skillbooks": the list panel starts under the title plate, not behind it. Down
@@ -948,6 +1001,143 @@ TEST_F(SampleCampfireCards, OwnClothesTakeZevBackToHisOwnLook)
         SCOPED_TRACE(tFacing);
         EXPECT_GT(FramePixelsNear(rZev, tFacing, cxTunic), 20) << "Zev's figure does not show his tunic again";
         EXPECT_EQ(FramePixelsNear(rZev, tFacing, cxCoat), 0) << "Zev's figure still wears the coat";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// "Transform", on its first page (the party's cards) and on Zev's forms, each card chosen
+// in turn with the sample's window showing the canvas 1:1. On every card, chosen (grown)
+// or not, the name reads whole with its letters apart: across its lines it shows as many
+// marks (runs of inked columns) as its words alone at the name font's own size, so no
+// letter loses a stroke ("Human" reading "I luman") and no two letters touch ("vidovi").
+struct TransformPage
+{
+    const char* mName;
+    bool mForms;  // Zev's forms, or else the party's cards
+};
+const TransformPage cxTransformPages[] = { { "Party", false }, { "Forms", true } };
+class SampleCampfireTransformNames : public SampleCampfireCards, public ::testing::WithParamInterface<TransformPage>
+{
+};
+
+TEST_P(SampleCampfireTransformNames, EveryCardsNameReadsWholeWithItsLettersApart)
+{
+    const TransformPage& rPage = GetParam();
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont* rFont = NameFont(rMenu);
+    ASSERT_NE(rFont, nullptr);
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_TRUE(rMenu->IsFormsActive());
+    if (rPage.mForms) {
+        Tap(SDL_SCANCODE_Z);
+        Tick(15);
+        ASSERT_EQ(rMenu->GetFormsFormFade(), 10);
+    }
+    const auto Grid = [&]() -> const std::vector<AdventureMenu::IconCell>& {
+        return rPage.mForms ? rMenu->GetFormGrid() : rMenu->GetFormMemberGrid();
+    };
+    const auto NameOf = [&](size_t c) {
+        return rPage.mForms ? rMenu->GetFormScripts()[c].first : rMenu->GetFormMemberNames()[c];
+    };
+    const auto Cursor = [&] { return rPage.mForms ? rMenu->GetFormsFormCursor() : rMenu->GetFormsMemberCursor(); };
+    const size_t tCards = Grid().size();
+    ASSERT_GE(tCards, 2u);
+    for (size_t tStep = 0; tStep < tCards; tStep++) {
+        if (tStep > 0) {
+            Tap(rPage.mForms ? SDL_SCANCODE_UP : SDL_SCANCODE_RIGHT);
+            Tick(20);
+        }
+        ASSERT_EQ(Cursor(), static_cast<int>(tStep));
+        // Read in the sample's window, after a frame drawn at its size.
+        const ktest::SampleWindowSize tWindow;
+        ShowAtTheSamplesSize();
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = WithoutNames(rMenu);
+        for (size_t c = 0; c < tCards; c++) {
+            const bool tChosen = c == tStep;
+            SCOPED_TRACE(NameOf(c) + (tChosen ? ", chosen" : ", not chosen"));
+            const float tX = Grid()[c].mGrid.mXPos, tY = Grid()[c].mGrid.mYPos;
+            // The card as drawn: its ground runs out from its middle to the ring's outer edge.
+            float tHalf = 0.0f;
+            while (tHalf < 120.0f) {
+                const Colour g = Pixel(tNameless, tX - tHalf - 1.0f, tY);
+                if (g[0] + g[1] + g[2] < 30) break;
+                tHalf += 1.0f;
+            }
+            ASSERT_GT(tHalf, 20.0f) << "no card";
+            const int tMarks = MarksAcross(tShown, tNameless, { tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf });
+            EXPECT_EQ(tMarks, MarksOfWords(rFont, NameOf(c), tChosen ? 1.0f : 0.75f))
+                << "the name does not read whole, its letters apart";
+        }
+    }
+    ExpectNoTrouble(tPlay);
+}
+INSTANTIATE_TEST_SUITE_P(Pages, SampleCampfireTransformNames, ::testing::ValuesIn(cxTransformPages),
+                         [](const ::testing::TestParamInfo<TransformPage>& pInfo) { return std::string(pInfo.param.mName); });
+
+// "Costumes", Zev's three looks (the sash unlocked by its code), each chosen in turn: the
+// "Worn" line of the look he wears belongs plainly to its own card. Read down through the
+// middle of that card to the card under it, the text lowest before the lower card stands
+// nearer the worn card (or inside it) than the lower card.
+TEST_F(SampleCampfireCards, TheWornLineBelongsToItsOwnCard)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_NE(NameFont(rMenu), nullptr);
+    const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
+    LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/CostumeResolve.lua").c_str(), 1, "S", "lanterns");
+    ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
+    BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
+    ASSERT_TRUE(rLooks && rLooks->GetListSize() == 3);
+    int tWorn = -1;
+    for (int c = 0; c < 3; c++) {
+        if (static_cast<AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(c))->mIsWorn) tWorn = c;
+    }
+    ASSERT_GE(tWorn, 0) << "no look is marked worn";
+    const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeEntryGrid()->GetElementBySlot(tWorn));
+    ASSERT_NE(rCell, nullptr);
+    const float tX = rCell->mXPos, tY = rCell->mYPos;
+    const auto Lit = [](const Colour& c) { return c[0] + c[1] + c[2] >= 30; };
+    // Opened on the look he wears; then each look in the middle and below it.
+    const int cxCursors[] = { 1, 0, 2 };
+    for (int tStep = 0; tStep < 3; tStep++) {
+        if (tStep > 0) {
+            Tap(SDL_SCANCODE_DOWN);
+            Tick(20);
+        }
+        ASSERT_EQ(rMenu->GetCostumeEntryCursor(), cxCursors[tStep]);
+        SCOPED_TRACE(std::string(rLooks->GetNameOfElementBySlot(cxCursors[tStep])) + " chosen");
+        const ktest::SampleWindowSize tWindow;
+        ShowAtTheSamplesSize();
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = WithoutNames(rMenu);
+        // Down the worn card's middle: its foot, then the top of the card under it.
+        float tFoot = tY;
+        while (tFoot < 768.0f && Lit(Pixel(tNameless, tX, tFoot))) tFoot += 1.0f;
+        float tNextTop = tFoot;
+        while (tNextTop < 768.0f && !Lit(Pixel(tNameless, tX, tNextTop))) tNextTop += 1.0f;
+        ASSERT_LT(tNextTop, tY + 136.6f) << "no card stands under the worn one";
+        // The text lowest above the lower card, and the top of its line.
+        const auto RowInked = [&](float y) {
+            for (float x = tX - 40.0f; x < tX + 40.0f; x += 1.0f) {
+                if (NamesInkAt(tShown, tNameless, x, y)) return true;
+            }
+            return false;
+        };
+        float tLow = tNextTop - 1.0f;
+        while (tLow > tY && !RowInked(tLow)) tLow -= 1.0f;
+        ASSERT_GT(tLow, tY) << "no text under the worn card's middle";
+        float tLineTop = tLow;
+        while (tLineTop > tY && RowInked(tLineTop - 1.0f)) tLineTop -= 1.0f;
+        const float tToOwn = std::max(0.0f, tLineTop - tFoot);
+        const float tToNext = tNextTop - (tLow + 1.0f);
+        EXPECT_GT(tToNext, tToOwn) << "the worn line stands " << tToOwn << " under its card and " << tToNext
+                                   << " over the next";
     }
     ExpectNoTrouble(tPlay);
 }

@@ -814,7 +814,7 @@ TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
     ASSERT_NE(rWorn, nullptr);
     EXPECT_STREQ(rWorn->mAlpha, "Travelling Coat");
     EXPECT_TRUE(rCoat->mIsWorn);
-    // Something new is drawn just under the selected card: the mark.
+    // Something new is drawn at the selected card's foot, inside it or just under it: the mark.
     const CanvasReadback tAfter = DrawField();
     const BirchBitmap* rFrame =
         static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
@@ -822,7 +822,8 @@ TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
     const float tW = static_cast<float>(rFrame->GetTrueWidth());
     const float tTop = 307.2f + tW * 4.5f / 2.0f;
     int tChanged = 0;
-    for (int y = static_cast<int>(tTop); y < static_cast<int>(tTop + 1.5f * rMain->GetTextHeight()); y++) {
+    for (int y = static_cast<int>(tTop - 1.5f * rMain->GetTextHeight()); y < static_cast<int>(tTop + 1.5f * rMain->GetTextHeight());
+         y++) {
         for (int x = 623; x < 743; x++) {
             if (Pixel(tBefore, static_cast<float>(x), static_cast<float>(y)) !=
                 Pixel(tAfter, static_cast<float>(x), static_cast<float>(y)))
@@ -945,7 +946,9 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
           { { 683.0f, 307.2f, true, { "Zev", "Fencer" }, true } } },
         { "costume looks", 3, 1, "ICO|Frame", 3.0f, 4.5f, true,
           { { 683.0f, 307.2f, false, { "Travelling Coat" } }, { 683.0f, 170.6f, true, { "Own Clothes" }, true } } },
-        { "characters", 5, 0, "ICO|Frame", 3.0f, 4.5f, true,
+        // The party's cards at rest stand large enough that "Radavidovi" reads whole at the
+        // name font's own size.
+        { "characters", 5, 0, "ICO|Frame", 3.55f, 4.5f, true,
           { { 683.0f, 307.2f, true, { "Zev" } }, { 819.6f, 307.2f, false, { "Radavidovi" } } } },
         { "forms", 5, 1, "ICO|Frame", 3.0f, 4.5f, true,
           { { 683.0f, 307.2f, true, { "Human (worn)" } }, { 683.0f, 170.6f, false, { "Golem" } } } },
