@@ -15,6 +15,7 @@
 #include "FontFixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -263,26 +264,31 @@ TEST_F(SampleFonts, LargerFacesKeepAGapAfterR)
     }
 }
 
+// The sample's start-up, and the text adventure launcher's own lines that build the
+// closing words' face.
+void LoadLargeFaces(LuaManager* pLua)
+{
+    ktest::StderrCapture tCapture;
+    pLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    std::ifstream tLaunch("Data/TextAdventure/Launch.lua");
+    std::string tLine, tLines;
+    while (std::getline(tLaunch, tLine)) {
+        if (tLine.find("\"Sans 96\"") == std::string::npos) continue;
+        tLines += tLine + "\n";
+        while (tLine.back() == ',' && std::getline(tLaunch, tLine)) tLines += tLine + "\n";
+    }
+    ASSERT_EQ(luaL_dostring(pLua->GetLuaState(), tLines.c_str()), 0) << tLines;
+}
+
 // The text adventure's large faces as it draws them: the fights' closing words in the
 // face its launcher registers, and the title menu's entries in the outlined heading
 // face, at their own size. Each letter ends before a dark column and the next one
 // leaves it whole: "I" does not run into "C", nor "l" into "s", nor "f" into "f".
 TEST_F(SampleFonts, TextAdventureLargeFacesKeepLettersApart)
 {
-    {
-        ktest::StderrCapture tCapture;
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-        // The launcher's own lines that build the closing words' face.
-        std::ifstream tLaunch("Data/TextAdventure/Launch.lua");
-        std::string tLine, tLines;
-        while (std::getline(tLaunch, tLine)) {
-            if (tLine.find("\"Sans 96\"") == std::string::npos) continue;
-            tLines += tLine + "\n";
-            while (tLine.back() == ',' && std::getline(tLaunch, tLine)) tLines += tLine + "\n";
-        }
-        ASSERT_EQ(luaL_dostring(mLua->GetLuaState(), tLines.c_str()), 0) << tLines;
-    }
+    LoadLargeFaces(mLua);
+    if (HasFatalFailure()) return;
     const struct
     {
         const char* mAlias;
@@ -317,6 +323,72 @@ TEST_F(SampleFonts, TextAdventureLargeFacesKeepLettersApart)
             }
             EXPECT_EQ(tChanged, 0) << "pixels of the letter before changed";
             tPen += rFont->GetKerningBetween(static_cast<unsigned char>(tWord[i]), static_cast<unsigned char>(tWord[i + 1]));
+        }
+    }
+}
+
+// The same words read evenly: the nearest ink of two letters that lean away from each
+// other ("RY", "AT") stays near the word's usual distance between letters, so that the
+// banner does not read "VICTOR Y!"; where the corners stay farther, the pair stands as
+// close as its dark column lets it, a fraction of the word's usual gap between boxes.
+TEST_F(SampleFonts, TextAdventureLargeFacesSpaceLettersEvenly)
+{
+    LoadLargeFaces(mLua);
+    if (HasFatalFailure()) return;
+    const struct
+    {
+        const char* mAlias;
+        const char* mWord;
+    } cxCases[] = { { "Typing Combat Title", "VICTORY!" }, { "Word Combat Title", "DEFEAT!" },
+                    { "Hollow Regent Title Large", "Fullscreen" }, { "Hollow Regent Title Large", "Difficulty" } };
+    for (const auto& rCase : cxCases) {
+        BirchFont* rFont = mLibrary->GetFont(rCase.mAlias);
+        ASSERT_NE(rFont, nullptr) << rCase.mAlias;
+        const std::string tWord = rCase.mWord;
+        auto tDraw = [&](float pX, char pLetter) {
+            ktest::CanvasScope tCanvas;
+            const char tText[2] = { pLetter, '\0' };
+            rFont->DrawText(pX, 60.0f, 0, 1.0f, tText);
+            return tCanvas.ReadRed();
+        };
+        std::vector<float> tGaps;
+        std::vector<int> tApart;
+        for (size_t i = 0; i + 1 < tWord.size(); i++) {
+            const std::vector<uint8_t> tFirst = tDraw(10.0f, tWord[i]);
+            const std::vector<uint8_t> tSecond =
+                tDraw(10.0f + rFont->GetKerningBetween(static_cast<unsigned char>(tWord[i]), static_cast<unsigned char>(tWord[i + 1])), tWord[i + 1]);
+            // The rightmost ink of the first letter and the leftmost of the second on
+            // every row, and the nearest two of them.
+            std::vector<int> tRight(ktest::cxCanvasSide, -1), tLeft(ktest::cxCanvasSide, -1);
+            for (int y = 0; y < ktest::cxCanvasSide; y++) {
+                for (int x = 0; x < ktest::cxCanvasSide; x++) {
+                    if (tFirst[y * ktest::cxCanvasSide + x] >= 24) tRight[y] = x;
+                    if (tLeft[y] < 0 && tSecond[y * ktest::cxCanvasSide + x] >= 24) tLeft[y] = x;
+                }
+            }
+            float tNearest = 1.0e9f;
+            for (int y = 0; y < ktest::cxCanvasSide; y++) {
+                if (tRight[y] < 0) continue;
+                for (int v = 0; v < ktest::cxCanvasSide; v++) {
+                    if (tLeft[v] < 0) continue;
+                    const float tX = static_cast<float>(tLeft[v] - tRight[y]), tY = static_cast<float>(v - y);
+                    tNearest = std::min(tNearest, std::sqrt(tX * tX + tY * tY));
+                }
+            }
+            ASSERT_LT(tNearest, 1.0e9f) << rCase.mWord << " at " << i;
+            tGaps.push_back(tNearest);
+            tApart.push_back(*std::min_element(tLeft.begin(), tLeft.end(), [](int a, int b) { return (a < 0 ? 1 << 20 : a) < (b < 0 ? 1 << 20 : b); }) -
+                             *std::max_element(tRight.begin(), tRight.end()) - 1);
+        }
+        std::vector<float> tSorted = tGaps;
+        std::sort(tSorted.begin(), tSorted.end());
+        const float tMedian = tSorted[tSorted.size() / 2];
+        std::vector<int> tSortedApart = tApart;
+        std::sort(tSortedApart.begin(), tSortedApart.end());
+        const int tUsualApart = tSortedApart[tSortedApart.size() / 2];
+        for (size_t i = 0; i < tGaps.size(); i++) {
+            SCOPED_TRACE(std::string(rCase.mAlias) + ", \"" + tWord.substr(i, 2) + "\" in \"" + tWord + "\"");
+            if (tApart[i] * 4 > tUsualApart) EXPECT_LE(tGaps[i], tMedian * 1.7f) << "the word's median " << tMedian << ", the boxes " << tApart[i] << " apart";
         }
     }
 }

@@ -30,8 +30,28 @@ end
 -- its edge two pixels wide, and its faint rim a pixel farther: three keep the rim off
 -- the letter before.
 local iGap = math.floor(iSize / 12)
+-- Letters that reach farthest right only near the foot (a leg leaning out) or only near
+-- the top (an arm or a bar over open space), and likewise on their left. Two letters
+-- leaning away from each other ("RY", "AT", "TA") meet only corner to corner, a letter
+-- height apart, and the full gap between their boxes reads as twice the gap between
+-- two stems: from 72 pixels up such a pair closes to a single dark column. Below that
+-- the gap is no wider than the three an outlined face's rim needs.
+local iCornerGap = iGap
+if(iSize >= 72) then iCornerGap = 1 end
+local sFootRight = "AKLRXkx"
+local sTopRight = "FPTVWY7r"
+local sTopLeft = "TVWY7vwy"
+local sFootLeft = "AJ"
+local function IsIn(sSet, iCode)
+    return string.find(sSet, string.char(iCode), 1, true) ~= nil
+end
+
 for iFirst = string.byte("!"), string.byte("~") do
     for iSecond = string.byte("!"), string.byte("~") do
-        BirchFont_SetKerning(iFirst, iSecond, iGap + Bearing(iFirst) - Bearing(iSecond))
+        local iPairGap = iGap
+        if((IsIn(sFootRight, iFirst) and IsIn(sTopLeft, iSecond)) or (IsIn(sTopRight, iFirst) and IsIn(sFootLeft, iSecond))) then
+            iPairGap = iCornerGap
+        end
+        BirchFont_SetKerning(iFirst, iSecond, iPairGap + Bearing(iFirst) - Bearing(iSecond))
     end
 end
