@@ -38,7 +38,7 @@ local iGap = math.floor(iSize / 12)
 -- the gap is no wider than the three an outlined face's rim needs.
 local iCornerGap = iGap
 if(iSize >= 72) then iCornerGap = 1 end
-local sFootRight = "AKLRXkx"
+local sFootRight = "ALR"
 local sTopRight = "FPTVWY7r"
 local sTopLeft = "TVWY7vwy"
 local sFootLeft = "AJ"
