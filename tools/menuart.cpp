@@ -262,6 +262,32 @@ const Glyph cxGlyphs[] = {
 };
 constexpr int cxGlyphScale = 3;
 
+// In three columns an M or a W differs from an H by a pixel or two; the face draws them
+// five columns wide instead (bits 16 to 1), the key face's shapes cut to five rows: the
+// M's middle comes down from the top, the W's rises from the bottom.
+const Glyph cxWideGlyphs[] = {
+    { 'M', { 17, 27, 21, 17, 17 } },
+    { 'W', { 17, 17, 21, 21, 10 } },
+};
+
+const Glyph* FindWideGlyph(char pCharacter)
+{
+    const char tUpper = (pCharacter >= 'a' && pCharacter <= 'z') ? static_cast<char>(pCharacter - 'a' + 'A') : pCharacter;
+    for (const Glyph& rGlyph : cxWideGlyphs) {
+        if (rGlyph.mCharacter == tUpper) return &rGlyph;
+    }
+    return nullptr;
+}
+
+// The width a line of the face takes, in the face's pixels: each character and the
+// column after it, less the last one's.
+int LabelColumns(const char* pText)
+{
+    int tColumns = 0;
+    for (const char* c = pText; *c; c++) tColumns += FindWideGlyph(*c) ? 6 : 4;
+    return tColumns > 0 ? tColumns - 1 : 0;
+}
+
 // On its own key a three-column letter passes for a digit (a narrow Z for a 2, an O for
 // a 0) and cannot tell M and W from H. The keys are wide enough for a face of their own,
 // five columns (bits 16 to 1): the letters stand seven rows tall as capitals, a Z with
@@ -366,16 +392,19 @@ struct Canvas
     void Label(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4], int pScaleX, int pScaleY)
     {
         const int tLength = static_cast<int>(strlen(pText));
-        const int tAdvance = 4 * pScaleX;
-        int tX = pX + (pW - (tLength * tAdvance - pScaleX)) / 2;
+        int tX = pX + (pW - LabelColumns(pText) * pScaleX) / 2;
         const int tY = pY + (pH - 5 * pScaleY) / 2;
-        for (int i = 0; i < tLength; i++, tX += tAdvance) {
-            const Glyph* rGlyph = FindGlyph(pText[i]);
+        for (int i = 0; i < tLength; i++) {
+            const Glyph* rWide = FindWideGlyph(pText[i]);
+            const Glyph* rGlyph = rWide ? rWide : FindGlyph(pText[i]);
+            const int tColumns = rWide ? 5 : 3;
+            const int tX0 = tX;
+            tX += (tColumns + 1) * pScaleX;
             if (!rGlyph) continue;
             for (int r = 0; r < 5; r++) {
-                for (int c = 0; c < 3; c++) {
-                    if (!(rGlyph->mRows[r] & (4 >> c))) continue;
-                    Fill(tX + c * pScaleX, tY + r * pScaleY, pScaleX, pScaleY, pInk[0], pInk[1], pInk[2], pInk[3]);
+                for (int c = 0; c < tColumns; c++) {
+                    if (!(rGlyph->mRows[r] & ((1 << (tColumns - 1)) >> c))) continue;
+                    Fill(tX0 + c * pScaleX, tY + r * pScaleY, pScaleX, pScaleY, pInk[0], pInk[1], pInk[2], pInk[3]);
                 }
             }
         }
@@ -529,14 +558,14 @@ struct CampfireIcon
     // Six characters of the one-pixel face fill a line inside the ring. Each entry carries
     // the words of the title written under the entries (and over the screen it opens); a
     // longer word is broken after a hyphen, so that it still reads as one ("COS-", "TUMES").
-    const char* mLines[3];
+    const char* mLines[4];
 };
 const CampfireIcon cxCampfireIcons[] = {
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Rest", { "REST" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Chat", { "CHAT" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Save", { "SAVE", "GAME" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Costume", { "COS-", "TUMES" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Skills", { "REVIEW", "SKILL-", "BOOKS" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Skills", { "RE-", "VIEW", "SKILL-", "BOOKS" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Transform", { "TRANS-", "FORM" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Warp", { "WARP" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Relive", { "RELIVE" } },
@@ -603,7 +632,7 @@ bool AddCampfireIcons(BirchLumpManager& pManager)
         Canvas tIcon(tSide, tSide);
         tIcon.Box(2, 2, tSide - 4, tSide - 4, tFill, tFill);
         int tLines = 0;
-        while (tLines < 3 && rIcon.mLines[tLines]) tLines++;
+        while (tLines < 4 && rIcon.mLines[tLines]) tLines++;
         // Lines of the one-pixel face six pixels apart, centred as a block.
         const int tTop = (tSide - (6 * tLines - 1)) / 2;
         for (int i = 0; i < tLines; i++) tIcon.Label(0, tTop + 6 * i, tSide, 5, rIcon.mLines[i], cxInk, 1);
@@ -679,17 +708,20 @@ bool AddCardPictures(BirchLumpManager& pManager)
     const int tW = cxCardPictureW;
     const int tH = cxCardPictureH;
     const uint8_t cxInk[4] = { 240, 245, 235, 255 };
-    // The regions: their names on a ground of their own colour.
+    // The regions: their names on a ground of their own colour, a name too wide for the
+    // picture broken after a hyphen, as the hub's entries break theirs.
     const struct
     {
         const char* mPath;
-        const char* mName;
+        const char* mLines[2];
         uint8_t mR, mG, mB;
-    } cxRegions[] = { { cxRegionMeadow, "MEADOW", 40, 100, 50 }, { cxRegionCave, "CAVE", 70, 60, 85 } };
+    } cxRegions[] = { { cxRegionMeadow, { "MEA-", "DOW" }, 40, 100, 50 }, { cxRegionCave, { "CAVE" }, 70, 60, 85 } };
     for (const auto& rRegion : cxRegions) {
         Canvas tPicture(tW, tH);
         tPicture.Fill(0, 0, tW, tH, rRegion.mR, rRegion.mG, rRegion.mB, 255);
-        tPicture.Label(0, 0, tW, tH, rRegion.mName, cxInk, 1);
+        const int tLines = rRegion.mLines[1] ? 2 : 1;
+        const int tTop = (tH - (6 * tLines - 1)) / 2;
+        for (int i = 0; i < tLines; i++) tPicture.Label(0, tTop + 6 * i, tW, 5, rRegion.mLines[i], cxInk, 1);
         if (!placeholder::AddPixels(pManager, rRegion.mPath, cxCardPictureX, cxCardPictureY, tW, tH, tPicture.mRows)) {
             return false;
         }
@@ -801,7 +833,7 @@ bool AddStatIcons(BirchLumpManager& pManager)
             if (!AddComparisonMark(pManager, tPath, rMark.mSteps, rMark.mArrow)) return false;
         }
         if (tIsMark) continue;
-        if (static_cast<int>(strlen(rIcon.mLabel)) * 4 * cxStatIconScale - cxStatIconScale > cxStatIconSide - 2) {
+        if (LabelColumns(rIcon.mLabel) * cxStatIconScale > cxStatIconSide - 2) {
             fprintf(stderr, "menuart: the stat icon label \"%s\" is wider than its icon\n", rIcon.mLabel);
             return false;
         }
@@ -831,7 +863,7 @@ bool AddStatusCharInfo(BirchLumpManager& pManager)
 {
     const uint8_t cxInk[4] = { 235, 235, 245, 255 };
     const char* const cxLabel = "LEVEL";
-    const int tW = static_cast<int>(strlen(cxLabel)) * 4 * cxGlyphScale - cxGlyphScale;
+    const int tW = LabelColumns(cxLabel) * cxGlyphScale;
     const int tH = 5 * cxGlyphScale;
     Canvas tLabel(tW, tH);
     tLabel.Label(0, 0, tW, tH, cxLabel, cxInk);

@@ -606,19 +606,29 @@ TEST_F(SamplePauseMenuScreens, EveryDoctorBagButtonShowsItsMembersNameBandWhole)
 }
 
 // The letters of the campfire's names in the placeholder art's face: three columns of
-// five rows, each row's bits left to right as 4, 2, 1.
+// five rows, each row's bits left to right as 4, 2, 1; M and W five columns wide (bits
+// 16 to 1), so that neither passes for an H.
 char ReadGlyph(const std::array<int, 5>& pRows)
 {
     static const std::map<std::array<int, 5>, char> cxFace = {
         { { 2, 5, 7, 5, 5 }, 'A' }, { { 6, 5, 6, 5, 6 }, 'B' }, { { 3, 4, 4, 4, 3 }, 'C' }, { { 7, 4, 6, 4, 7 }, 'E' },
         { { 3, 4, 5, 5, 3 }, 'G' }, { { 5, 5, 7, 5, 5 }, 'H' }, { { 7, 2, 2, 2, 7 }, 'I' }, { { 5, 5, 6, 5, 5 }, 'K' },
-        { { 4, 4, 4, 4, 7 }, 'L' }, { { 5, 7, 7, 5, 5 }, 'M' }, { { 6, 5, 5, 5, 5 }, 'N' }, { { 2, 5, 5, 5, 2 }, 'O' },
+        { { 4, 4, 4, 4, 7 }, 'L' }, { { 6, 5, 5, 5, 5 }, 'N' }, { { 2, 5, 5, 5, 2 }, 'O' },
         { { 6, 5, 6, 4, 4 }, 'P' }, { { 6, 5, 6, 5, 5 }, 'R' }, { { 3, 4, 2, 1, 6 }, 'S' }, { { 7, 2, 2, 2, 2 }, 'T' },
-        { { 5, 5, 5, 5, 7 }, 'U' }, { { 5, 5, 5, 5, 2 }, 'V' }, { { 5, 5, 7, 7, 5 }, 'W' }, { { 6, 5, 5, 5, 6 }, 'D' },
+        { { 5, 5, 5, 5, 7 }, 'U' }, { { 5, 5, 5, 5, 2 }, 'V' }, { { 6, 5, 5, 5, 6 }, 'D' },
         { { 7, 4, 6, 4, 4 }, 'F' }, { { 0, 0, 7, 0, 0 }, '-' },
     };
     const auto tFound = cxFace.find(pRows);
     return tFound == cxFace.end() ? '?' : tFound->second;
+}
+
+const std::map<std::array<int, 5>, char>& WideFace()
+{
+    static const std::map<std::array<int, 5>, char> cxWide = {
+        { { 17, 27, 21, 17, 17 }, 'M' },
+        { { 17, 17, 21, 21, 10 }, 'W' },
+    };
+    return cxWide;
 }
 
 // The capitals painted in a campfire icon of pSide pixels drawn with its corner at
@@ -654,9 +664,17 @@ std::string ReadIconLabel(const CanvasReadback& pShown, float pX, float pY, floa
             bool tColumn = false;
             for (int r = 0; r < 5 && v + r < w; r++) tColumn = tColumn || tInk[v + r][u];
             if (!tColumn) continue;
+            std::array<int, 5> tWide = {};
             std::array<int, 5> tRows = {};
             for (int r = 0; r < 5 && v + r < w; r++) {
+                for (int c = 0; c < 5 && u + c < w; c++) tWide[r] |= tInk[v + r][u + c] ? (16 >> c) : 0;
                 for (int c = 0; c < 3 && u + c < w; c++) tRows[r] |= tInk[v + r][u + c] ? (4 >> c) : 0;
+            }
+            const auto tFound = WideFace().find(tWide);
+            if (tFound != WideFace().end()) {
+                tRead += tFound->second;
+                u += 5;
+                continue;
             }
             tRead += ReadGlyph(tRows);
             u += 3;
