@@ -174,6 +174,9 @@ adventure_menu::PickerCard LookCardOf(const AdventureMenu::CostumeEntryPack* pPa
     tCard.mScale = pScale;
     tCard.mPictureBottom = LookPictureOf(pPack, pShare).mShownBottom;
     tCard.mGap = pGap;
+    // A highlighted card, its foot kept for the "Worn" line, may leave the name a size
+    // just over the font's own, where letters run together ("Cbthes").
+    tCard.mKeepLetterGaps = pWornLine > 0.0f;
     return tCard;
 }
 

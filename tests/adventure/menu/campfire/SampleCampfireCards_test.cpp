@@ -1005,17 +1005,23 @@ TEST_F(SampleCampfireCards, OwnClothesTakeZevBackToHisOwnLook)
     ExpectNoTrouble(tPlay);
 }
 
-// "Transform", on its first page (the party's cards) and on Zev's forms, each card chosen
-// in turn with the sample's window showing the canvas 1:1. On every card, chosen (grown)
-// or not, the name reads whole with its letters apart: across its lines it shows as many
-// marks (runs of inked columns) as its words alone at the name font's own size, so no
-// letter loses a stroke ("Human" reading "I luman") and no two letters touch ("vidovi").
+// "Transform", on its first page (the party's cards) and on Zev's forms, and "Costumes" on
+// Zev's looks (a new game's, and with the Golem form loaded), each card chosen in turn with
+// the sample's window showing the canvas 1:1. On every card, chosen (grown) or not, worn or
+// not, the name reads whole with its letters apart: across its lines it shows as many marks
+// (runs of inked columns) as its words alone at the name font's own size (and the worn
+// card's "Worn" line its own), so no letter loses a stroke ("Human" reading "I luman") and
+// no two letters touch ("vidovi", "Cbthes").
+enum class CardPage { Party, Forms, Looks, GolemLooks };
 struct TransformPage
 {
     const char* mName;
-    bool mForms;  // Zev's forms, or else the party's cards
+    CardPage mPage;
 };
-const TransformPage cxTransformPages[] = { { "Party", false }, { "Forms", true } };
+const TransformPage cxTransformPages[] = { { "Party", CardPage::Party },
+                                           { "Forms", CardPage::Forms },
+                                           { "Looks", CardPage::Looks },
+                                           { "GolemLooks", CardPage::GolemLooks } };
 class SampleCampfireTransformNames : public SampleCampfireCards, public ::testing::WithParamInterface<TransformPage>
 {
 };
@@ -1023,44 +1029,78 @@ class SampleCampfireTransformNames : public SampleCampfireCards, public ::testin
 TEST_P(SampleCampfireTransformNames, EveryCardsNameReadsWholeWithItsLettersApart)
 {
     const TransformPage& rPage = GetParam();
+    const bool tForms = rPage.mPage == CardPage::Forms;
+    const bool tLooks = rPage.mPage == CardPage::Looks || rPage.mPage == CardPage::GolemLooks;
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     BirchFont* rFont = NameFont(rMenu);
     ASSERT_NE(rFont, nullptr);
-    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
-    Tap(SDL_SCANCODE_Z);
-    Tick(15);
-    ASSERT_TRUE(rMenu->IsFormsActive());
-    if (rPage.mForms) {
+    const BirchLinkedList* rLooks = nullptr;
+    if (tLooks) {
+        if (rPage.mPage == CardPage::GolemLooks) {
+            const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
+            LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/Forms/Zev_Golem.lua").c_str(), 1, "S", "Loaded");
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
+        rLooks = rMenu->GetCostumeEntries(0);
+        ASSERT_NE(rLooks, nullptr);
+    } else {
+        ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
         Tap(SDL_SCANCODE_Z);
         Tick(15);
-        ASSERT_EQ(rMenu->GetFormsFormFade(), 10);
+        ASSERT_TRUE(rMenu->IsFormsActive());
+        if (tForms) {
+            Tap(SDL_SCANCODE_Z);
+            Tick(15);
+            ASSERT_EQ(rMenu->GetFormsFormFade(), 10);
+        }
     }
-    const auto Grid = [&]() -> const std::vector<AdventureMenu::IconCell>& {
-        return rPage.mForms ? rMenu->GetFormGrid() : rMenu->GetFormMemberGrid();
+    const auto CentreOf = [&](size_t c) {
+        if (tLooks) {
+            const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeEntryGrid()->GetElementBySlot(c));
+            return rCell ? std::make_pair(rCell->mXPos, rCell->mYPos) : std::make_pair(-1.0f, -1.0f);
+        }
+        const AdventureMenu::IconCell& rCell = (tForms ? rMenu->GetFormGrid() : rMenu->GetFormMemberGrid())[c];
+        return std::make_pair(rCell.mGrid.mXPos, rCell.mGrid.mYPos);
     };
-    const auto NameOf = [&](size_t c) {
-        return rPage.mForms ? rMenu->GetFormScripts()[c].first : rMenu->GetFormMemberNames()[c];
+    const auto NameOf = [&](size_t c) -> std::string {
+        if (tLooks) return rLooks->GetNameOfElementBySlot(static_cast<int>(c));
+        return tForms ? rMenu->GetFormScripts()[c].first : rMenu->GetFormMemberNames()[c];
     };
-    const auto Cursor = [&] { return rPage.mForms ? rMenu->GetFormsFormCursor() : rMenu->GetFormsMemberCursor(); };
-    const size_t tCards = Grid().size();
+    const auto WornAt = [&](size_t c) {
+        return tLooks && static_cast<AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(static_cast<int>(c)))->mIsWorn;
+    };
+    const auto Cursor = [&] {
+        if (tLooks) return rMenu->GetCostumeEntryCursor();
+        return tForms ? rMenu->GetFormsFormCursor() : rMenu->GetFormsMemberCursor();
+    };
+    const size_t tCards = tLooks ? static_cast<size_t>(rLooks->GetListSize())
+                                 : (tForms ? rMenu->GetFormGrid() : rMenu->GetFormMemberGrid()).size();
     ASSERT_GE(tCards, 2u);
+    std::vector<bool> tSeenChosen(tCards, false);
+    std::vector<float> tRestWidth(tCards, 0.0f), tChosenWidth(tCards, 0.0f);
     for (size_t tStep = 0; tStep < tCards; tStep++) {
         if (tStep > 0) {
-            Tap(rPage.mForms ? SDL_SCANCODE_UP : SDL_SCANCODE_RIGHT);
+            Tap(tForms ? SDL_SCANCODE_UP : (tLooks ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RIGHT));
             Tick(20);
         }
-        ASSERT_EQ(Cursor(), static_cast<int>(tStep));
+        const int tChosenCard = Cursor();
+        ASSERT_GE(tChosenCard, 0);
+        ASSERT_LT(tChosenCard, static_cast<int>(tCards));
+        if (!tLooks) {
+            ASSERT_EQ(tChosenCard, static_cast<int>(tStep));
+        }
+        tSeenChosen[tChosenCard] = true;
         // Read in the sample's window, after a frame drawn at its size.
         const ktest::SampleWindowSize tWindow;
         ShowAtTheSamplesSize();
         const CanvasReadback tShown([&] { rMenu->Render(); });
         const CanvasReadback tNameless = WithoutNames(rMenu);
         for (size_t c = 0; c < tCards; c++) {
-            const bool tChosen = c == tStep;
-            SCOPED_TRACE(NameOf(c) + (tChosen ? ", chosen" : ", not chosen"));
-            const float tX = Grid()[c].mGrid.mXPos, tY = Grid()[c].mGrid.mYPos;
+            const bool tChosen = static_cast<int>(c) == tChosenCard;
+            SCOPED_TRACE(NameOf(c) + (tChosen ? ", chosen" : ", not chosen") + (WornAt(c) ? ", worn" : ""));
+            const float tX = CentreOf(c).first, tY = CentreOf(c).second;
             // The card as drawn: its ground runs out from its middle to the ring's outer edge.
             float tHalf = 0.0f;
             while (tHalf < 120.0f) {
@@ -1070,9 +1110,22 @@ TEST_P(SampleCampfireTransformNames, EveryCardsNameReadsWholeWithItsLettersApart
             }
             ASSERT_GT(tHalf, 20.0f) << "no card";
             const int tMarks = MarksAcross(tShown, tNameless, { tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf });
-            EXPECT_EQ(tMarks, MarksOfWords(rFont, NameOf(c), tChosen ? 1.0f : 0.75f))
+            // The name's width: on the worn look's card the chosen name stands at the rest card's
+            // size or half as large again and more, never between, where letters run together.
+            const ktest::CanvasRect tInk = NamesInkIn(tShown, tNameless, { tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf });
+            if (WornAt(c) && !tInk.IsEmpty()) (tChosen ? tChosenWidth : tRestWidth)[c] = tInk.mRight - tInk.mLeft;
+            const float tBrightness = tChosen ? 1.0f : 0.75f;
+            const int tWornMarks = WornAt(c) ? MarksOfWords(rFont, "Worn", tBrightness) : 0;
+            EXPECT_EQ(tMarks, MarksOfWords(rFont, NameOf(c), tBrightness) + tWornMarks)
                 << "the name does not read whole, its letters apart";
         }
+    }
+    for (size_t c = 0; c < tCards; c++) {
+        EXPECT_TRUE(tSeenChosen[c]) << NameOf(c) << " was never chosen";
+        if (!WornAt(c) || tRestWidth[c] <= 0.0f) continue;
+        const float tGrowth = tChosenWidth[c] / tRestWidth[c];
+        EXPECT_TRUE(tGrowth <= 1.05f || tGrowth >= 1.45f)
+            << NameOf(c) << " grows " << tGrowth << " times when chosen, to a size where its letters run together";
     }
     ExpectNoTrouble(tPlay);
 }
