@@ -264,6 +264,37 @@ TEST_F(SampleFonts, LargerFacesKeepAGapAfterR)
     }
 }
 
+// The faces typed fields are drawn in (the campfire's password, a save's note on the
+// on-screen keyboard): each glyph of a text with an exclamation mark ends before a dark
+// column that the next one leaves dark, so that "a!a" does not read "aba" nor "x!x" one mark.
+TEST_F(SampleFonts, TypedFieldFacesKeepAnExclamationMarkApart)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    for (const char* rAlias : { "Adventure Menu Main", "String Entry Header" }) {
+        BirchFont* rFont = mLibrary->GetFont(rAlias);
+        ASSERT_NE(rFont, nullptr) << rAlias;
+        auto tPeaks = [rFont](const std::string& pText) {
+            ktest::CanvasScope tCanvas;
+            rFont->DrawText(10.0f, 100.0f, 0, 1.0f, pText.c_str());
+            return ColumnPeaks(tCanvas.ReadRed());
+        };
+        for (const std::string tText : { "a!a", "x!x", "!!" }) {
+            for (size_t i = 1; i < tText.size(); i++) {
+                SCOPED_TRACE(std::string(rAlias) + ", \"" + tText + "\" after \"" + tText.substr(0, i) + "\"");
+                const std::vector<int> tUpTo = tPeaks(tText.substr(0, i));
+                int tEdge = ktest::cxCanvasSide - 1;
+                while (tEdge > 0 && tUpTo[tEdge] < 24) tEdge--;
+                ASSERT_LT(tEdge + 1, ktest::cxCanvasSide);
+                EXPECT_LT(tPeaks(tText.substr(0, i + 1))[tEdge + 1], 24);
+            }
+        }
+    }
+}
+
 // The sample's start-up, and the text adventure launcher's own lines that build the
 // closing words' face.
 void LoadLargeFaces(LuaManager* pLua)

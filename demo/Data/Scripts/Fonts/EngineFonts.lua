@@ -8,7 +8,7 @@ local sKerning = "Data/Scripts/Fonts/Kerning_UIFont.lua"
 
 -- Body text of dialogue, and the smaller face of the flexible menus, whose rows
 -- are 24 pixels high with the highlight line 20 pixels below their top.
-Font_Register("Sans 24", "Data/UIFont.ttf", sKerning, 24, cNearest)
+Font_Register("Sans 24", "Data/UIFont.ttf", "Data/Scripts/Fonts/Kerning_UIFont24.lua", 24, cNearest)
 -- The sixteen-pixel face takes the interface font's pairs and the slash's own for its size.
 Font_Register("Sans 16", "Data/UIFont.ttf", "Data/Scripts/Fonts/Kerning_MediumFont.lua", 16, cNearest)
 

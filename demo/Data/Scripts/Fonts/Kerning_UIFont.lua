@@ -15,6 +15,11 @@ K("T", "a", -1) K("T", "e", -1) K("Y", "o", -1) K("P", ".", -2)
 -- An exclamation mark advances by its bare width, which leaves a sentence after it
 -- looking joined on: the space after it gets the room a word gap has.
 K("!", " ", 5)
+-- Before another printed glyph it advances a pixel past its bare width: before a mark
+-- it is cut to half that width, and "!!" read as one bar.
+for iCode = string.byte("!"), string.byte("~") do
+    K("!", string.char(iCode), 1)
+end
 
 -- "f" and "r" reach over whatever follows; every printed glyph sits two pixels off a
 -- closing quote. The space keeps its own advance, a word gap, so that an opening quote
