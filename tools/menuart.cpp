@@ -270,14 +270,19 @@ const Glyph cxWideGlyphs[] = {
     { 'W', { 17, 17, 21, 21, 10 } },
 };
 
-const Glyph* FindWideGlyph(char pCharacter)
+// A character's glyph in one of the faces' tables, a letter found as its capital; null
+// when the face has none.
+template <typename tGlyph, size_t tCount>
+const tGlyph* FindIn(const tGlyph (&pTable)[tCount], char pCharacter)
 {
     const char tUpper = (pCharacter >= 'a' && pCharacter <= 'z') ? static_cast<char>(pCharacter - 'a' + 'A') : pCharacter;
-    for (const Glyph& rGlyph : cxWideGlyphs) {
+    for (const tGlyph& rGlyph : pTable) {
         if (rGlyph.mCharacter == tUpper) return &rGlyph;
     }
     return nullptr;
 }
+
+const Glyph* FindWideGlyph(char pCharacter) { return FindIn(cxWideGlyphs, pCharacter); }
 
 // The width a line of the face takes, in the face's pixels: each character and the
 // column after it, less the last one's.
@@ -322,23 +327,9 @@ const KeyGlyph cxKeyGlyphs[] = {
 };
 constexpr int cxKeyColumns = 5;
 
-const KeyGlyph* FindKeyGlyph(char pCharacter)
-{
-    const char tUpper = (pCharacter >= 'a' && pCharacter <= 'z') ? static_cast<char>(pCharacter - 'a' + 'A') : pCharacter;
-    for (const KeyGlyph& rGlyph : cxKeyGlyphs) {
-        if (rGlyph.mCharacter == tUpper) return &rGlyph;
-    }
-    return nullptr;
-}
+const KeyGlyph* FindKeyGlyph(char pCharacter) { return FindIn(cxKeyGlyphs, pCharacter); }
 
-const Glyph* FindGlyph(char pCharacter)
-{
-    const char tUpper = (pCharacter >= 'a' && pCharacter <= 'z') ? static_cast<char>(pCharacter - 'a' + 'A') : pCharacter;
-    for (const Glyph& rGlyph : cxGlyphs) {
-        if (rGlyph.mCharacter == tUpper) return &rGlyph;
-    }
-    return nullptr;
-}
+const Glyph* FindGlyph(char pCharacter) { return FindIn(cxGlyphs, pCharacter); }
 
 // An RGBA picture, rows top first, that the keyboard is painted into.
 struct Canvas
