@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,18 @@ void LoadLargeFaces(LuaManager* pLua)
     ASSERT_EQ(luaL_dostring(pLua->GetLuaState(), tLines.c_str()), 0) << tLines;
 }
 
+// The large faces' words as the text adventure shows them: the fights' closing words in
+// the face its launcher registers, the title menu's entries in its outlined face.
+struct LargeFaceWord
+{
+    const char* mAlias;
+    const char* mWord;
+};
+const LargeFaceWord cxLargeFaceWords[] = { { "Typing Combat Title", "VICTORY!" },
+                                           { "Word Combat Title", "DEFEAT!" },
+                                           { "Hollow Regent Title Large", "Fullscreen" },
+                                           { "Hollow Regent Title Large", "Difficulty" } };
+
 // The text adventure's large faces as it draws them: the fights' closing words in the
 // face its launcher registers, and the title menu's entries in the outlined heading
 // face, at their own size. Each letter ends before a dark column and the next one
@@ -320,14 +333,10 @@ TEST_F(SampleFonts, TextAdventureLargeFacesKeepLettersApart)
 {
     LoadLargeFaces(mLua);
     if (HasFatalFailure()) return;
-    const struct
-    {
-        const char* mAlias;
-        const char* mWord;
-    } cxCases[] = { { "Typing Combat Title", "VICTORY!" },     { "Word Combat Title", "DEFEAT!" },
-                    { "Hollow Regent Title Large", "Fullscreen" }, { "Hollow Regent Title Large", "Difficulty" },
-                    { "Text Lev Options Header", "Fullscreen" } };
-    for (const auto& rCase : cxCases) {
+    // ... and the options screen's heading in the outlined heading face.
+    std::vector<LargeFaceWord> tCases(std::begin(cxLargeFaceWords), std::end(cxLargeFaceWords));
+    tCases.push_back({ "Text Lev Options Header", "Fullscreen" });
+    for (const LargeFaceWord& rCase : tCases) {
         BirchFont* rFont = mLibrary->GetFont(rCase.mAlias);
         ASSERT_NE(rFont, nullptr) << rCase.mAlias;
         const std::string tWord = rCase.mWord;
@@ -366,13 +375,7 @@ TEST_F(SampleFonts, TextAdventureLargeFacesSpaceLettersEvenly)
 {
     LoadLargeFaces(mLua);
     if (HasFatalFailure()) return;
-    const struct
-    {
-        const char* mAlias;
-        const char* mWord;
-    } cxCases[] = { { "Typing Combat Title", "VICTORY!" }, { "Word Combat Title", "DEFEAT!" },
-                    { "Hollow Regent Title Large", "Fullscreen" }, { "Hollow Regent Title Large", "Difficulty" } };
-    for (const auto& rCase : cxCases) {
+    for (const LargeFaceWord& rCase : cxLargeFaceWords) {
         BirchFont* rFont = mLibrary->GetFont(rCase.mAlias);
         ASSERT_NE(rFont, nullptr) << rCase.mAlias;
         const std::string tWord = rCase.mWord;

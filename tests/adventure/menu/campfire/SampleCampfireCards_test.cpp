@@ -75,6 +75,30 @@ protected:
         Tick(pTicks);
         ASSERT_TRUE(pMenu->IsCostumeMenuActive());
     }
+    // From the hub's middle: "Transform" chosen, its first page ("Select a Character")
+    // given pTicks ticks to come in.
+    void OpenTheTransform(AdventureMenu* pMenu, int pTicks)
+    {
+        ASSERT_TRUE(GoToEntry(pMenu, { SDL_SCANCODE_LEFT }, 5));
+        Tap(SDL_SCANCODE_Z);
+        Tick(pTicks);
+        ASSERT_TRUE(pMenu->IsFormsActive());
+    }
+    // One of the campfire's scripts (a form's, the costumes' code box) run with its
+    // argument, as the menu runs it.
+    static void RunCampfireScript(const std::string& pScript, const char* pArgument)
+    {
+        const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
+        LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/" + pScript).c_str(), 1, "S", pArgument);
+    }
+    // Each card of a grid chosen in turn: past the first, pKey pressed and the cards
+    // given twenty ticks to grow and shrink.
+    void StepTo(int pStep, SDL_Scancode pKey)
+    {
+        if (pStep == 0) return;
+        Tap(pKey);
+        Tick(20);
+    }
     // ... and Zev's card chosen: the grid of his looks.
     void OpenZevsLooks(AdventureMenu* pMenu, int pTicks)
     {
@@ -161,6 +185,39 @@ protected:
     // two clear, and the name under the face.
     static void ExpectFaceAndNameClearOfTheRing(const CanvasReadback& pShown, const CanvasReadback& pNameless,
                                                 const CanvasReadback& pBare, float pX, float pY);
+    // The cards of a grid that has come fully in, as the menu holds them: where each one
+    // stands, the picture it shows, its name and whether it is the look worn, and the
+    // cursor among them.
+    enum class Row { Members, Forms, Looks, Headings };
+    struct CardRow
+    {
+        std::vector<std::pair<float, float>> mPlaces;
+        std::vector<BirchBitmap**> mFaces;
+        std::vector<std::string> mNames;
+        std::vector<bool> mWorn;
+        std::function<int()> mCursor;
+    };
+    static void ReadRow(AdventureMenu* pMenu, Row pRow, CardRow& rCards);
+    // A card as drawn on pFrame, centred on (pX, pY): its ground runs out from its middle
+    // to the ring's outer edge, mHalf of it each way.
+    struct DrawnCard
+    {
+        float mHalf;
+        ktest::CanvasRect mBox;
+        // The ring, two of the frame's thirty pixels wide.
+        float Ring() const { return 2.0f * (2.0f * mHalf) / 30.0f; }
+    };
+    static void ReadCard(const CanvasReadback& pFrame, float pX, float pY, DrawnCard& rCard)
+    {
+        float tHalf = 0.0f;
+        while (tHalf < 120.0f) {
+            const Colour g = Pixel(pFrame, pX - tHalf - 1.0f, pY);
+            if (g[0] + g[1] + g[2] < 30) break;
+            tHalf += 1.0f;
+        }
+        ASSERT_GT(tHalf, 20.0f) << "no card";
+        rCard = { tHalf, { pX - tHalf, pY - tHalf, pX + tHalf, pY + tHalf } };
+    }
     // Two frames shown, so that the window's buffers take the size it was just given.
     static void ShowAtTheSamplesSize()
     {
@@ -474,10 +531,7 @@ TEST_F(SampleCampfireCards, EachFormCardsNameStaysClearOfItsFaceAsTheCardsMove)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
-    ASSERT_TRUE(rMenu->IsFormsActive());
+    ASSERT_NO_FATAL_FAILURE(OpenTheTransform(rMenu, 12));
     Tap(SDL_SCANCODE_Z);
     ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
     // The character cards have faded out; the form cards stand still.
@@ -560,9 +614,7 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     ASSERT_NE(rFrame, nullptr);
     // Zev takes the Golem's shape through the form's own script, as a loaded save runs it
     // (without the line the Transform card shows).
-    const std::string tGolem =
-        std::string(DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath")) + "/Campfire/Forms/Zev_Golem.lua";
-    LuaManager::Fetch()->ExecuteLuaFile(tGolem.c_str(), 1, "S", "Loaded");
+    RunCampfireScript("Forms/Zev_Golem.lua", "Loaded");
     const std::string tActivate = ControlManager::KeyLabel("Activate");
     const std::string tCancel = ControlManager::KeyLabel("Cancel");
     ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
@@ -618,10 +670,9 @@ TEST_F(SampleCampfireCards, EveryLookCardsNameStandsWholeInsideItsCard)
     BirchFont*& rNameFont = NameFont(rMenu);
     ASSERT_NE(rNameFont, nullptr);
     BirchFont* const rFont = rNameFont;
-    const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
-    LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/Forms/Zev_Golem.lua").c_str(), 1, "S", "Loaded");
+    RunCampfireScript("Forms/Zev_Golem.lua", "Loaded");
     // The code the password box hands the costume script.
-    LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/CostumeResolve.lua").c_str(), 1, "S", "lanterns");
+    RunCampfireScript("CostumeResolve.lua", "lanterns");
     ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
     const BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
     ASSERT_TRUE(rLooks && rLooks->GetListSize() == 3);
@@ -650,31 +701,21 @@ TEST_F(SampleCampfireCards, EveryLookCardsNameStandsWholeInsideItsCard)
     // Opened on the look he wears, his own clothes above the middle; then the coat in the
     // middle and the sash under it.
     const int cxCursors[] = { 1, 0, 2 };
+    CardRow tLooks;
+    ASSERT_NO_FATAL_FAILURE(ReadRow(rMenu, Row::Looks, tLooks));
     for (int tStep = 0; tStep < 3; tStep++) {
-        if (tStep > 0) {
-            Tap(SDL_SCANCODE_DOWN);
-            Tick(20);
-        }
+        StepTo(tStep, SDL_SCANCODE_DOWN);
         ASSERT_EQ(rMenu->GetCostumeEntryCursor(), cxCursors[tStep]);
         const CanvasReadback tShown([&] { rMenu->Render(); });
         const CanvasReadback tNameless = WithoutNames(rMenu);
         for (int c = 0; c < 3; c++) {
-            const std::string tLook = rLooks->GetNameOfElementBySlot(c);
+            const std::string tLook = tLooks.mNames[c];
             SCOPED_TRACE(tLook + (c == cxCursors[tStep] ? ", chosen" : ", not chosen"));
-            const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeEntryGrid()->GetElementBySlot(c));
-            ASSERT_NE(rCell, nullptr);
-            // The card as drawn: its ground runs out from its middle to the ring's outer edge.
-            const float tX = rCell->mXPos, tY = rCell->mYPos;
-            float tHalf = 0.0f;
-            while (tHalf < 120.0f) {
-                const Colour g = Pixel(tNameless, tX - tHalf - 1.0f, tY);
-                if (g[0] + g[1] + g[2] < 30) break;
-                tHalf += 1.0f;
-            }
-            ASSERT_GT(tHalf, 20.0f) << "no card";
-            // Inside the ring (two of the frame's thirty pixels wide).
-            const float tRing = 2.0f * (2.0f * tHalf) / 30.0f;
-            const ktest::CanvasRect tCard{ tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf };
+            DrawnCard tDrawn;
+            ASSERT_NO_FATAL_FAILURE(ReadCard(tNameless, tLooks.mPlaces[c].first, tLooks.mPlaces[c].second, tDrawn));
+            // Inside the ring.
+            const float tRing = tDrawn.Ring();
+            const ktest::CanvasRect tCard = tDrawn.mBox;
             const ktest::CanvasRect tName = NamesInkIn(tShown, tNameless, tCard);
             ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
             EXPECT_GE(tName.mLeft, tCard.mLeft + tRing) << "the name runs onto the ring's left";
@@ -719,18 +760,11 @@ TEST_F(SampleCampfireCards, EveryLookCardsNameStandsWholeInsideItsCard)
 void SampleCampfireCards::ExpectFaceAndNameClearOfTheRing(const CanvasReadback& pShown, const CanvasReadback& pNameless,
                                                           const CanvasReadback& pBare, float pX, float pY)
 {
-    // The card as drawn: its ground runs out from its middle to the ring's outer edge.
-    float tHalf = 0.0f;
-    while (tHalf < 120.0f) {
-        const Colour g = Pixel(pBare, pX - tHalf - 1.0f, pY);
-        if (g[0] + g[1] + g[2] < 30) break;
-        tHalf += 1.0f;
-    }
-    ASSERT_GT(tHalf, 20.0f) << "no card";
-    // Inside the ring (two of the frame's thirty pixels wide), with a screen pixel clear
-    // for the face and two for the name.
-    const float tRing = 2.0f * (2.0f * tHalf) / 30.0f;
-    const ktest::CanvasRect tCard{ pX - tHalf, pY - tHalf, pX + tHalf, pY + tHalf };
+    DrawnCard tDrawn;
+    ASSERT_NO_FATAL_FAILURE(ReadCard(pBare, pX, pY, tDrawn));
+    // Inside the ring, with a screen pixel clear for the face and two for the name.
+    const float tRing = tDrawn.Ring();
+    const ktest::CanvasRect tCard = tDrawn.mBox;
     const auto Inside = [&](float pClear) {
         return ktest::CanvasRect{ tCard.mLeft + tRing + pClear, tCard.mTop + tRing + pClear, tCard.mRight - tRing - pClear,
                                   tCard.mBottom - tRing - pClear };
@@ -748,6 +782,44 @@ void SampleCampfireCards::ExpectFaceAndNameClearOfTheRing(const CanvasReadback& 
     EXPECT_TRUE(Inside(2.0f).Holds(tName))
         << "the name " << Show(tName) << " reaches the ring, whose inside less two pixels is " << Show(Inside(2.0f));
     EXPECT_LE(tFace.mBottom, tName.mTop) << "the name runs up into the face";
+}
+
+void SampleCampfireCards::ReadRow(AdventureMenu* pMenu, Row pRow, CardRow& rCards)
+{
+    rCards = CardRow();
+    if (pRow == Row::Members || pRow == Row::Forms) {
+        const bool tForms = pRow == Row::Forms;
+        const std::vector<AdventureMenu::IconCell>& rGrid = tForms ? pMenu->GetFormGrid() : pMenu->GetFormMemberGrid();
+        std::vector<BirchBitmap*>& rFaces = tForms ? pMenu->GetFormPictures() : pMenu->GetFormMemberPortraits();
+        ASSERT_EQ(rFaces.size(), rGrid.size());
+        for (size_t c = 0; c < rGrid.size(); c++) {
+            rCards.mPlaces.emplace_back(rGrid[c].mGrid.mXPos, rGrid[c].mGrid.mYPos);
+            rCards.mFaces.push_back(&rFaces[c]);
+            rCards.mNames.push_back(tForms ? pMenu->GetFormScripts()[c].first : pMenu->GetFormMemberNames()[c]);
+            rCards.mWorn.push_back(false);
+        }
+        rCards.mCursor = [pMenu, tForms] { return tForms ? pMenu->GetFormsFormCursor() : pMenu->GetFormsMemberCursor(); };
+        return;
+    }
+    const bool tLooks = pRow == Row::Looks;
+    BirchLinkedList* rList = tLooks ? pMenu->GetCostumeEntries(0) : pMenu->GetCostumeHeadings();
+    BirchLinkedList* rGrid = tLooks ? pMenu->GetCostumeEntryGrid() : pMenu->GetCostumeHeadingGrid();
+    ASSERT_TRUE(rList && rList->GetListSize() > 0 && rGrid);
+    for (int c = 0; c < rList->GetListSize(); c++) {
+        const GridPackage* rCell = static_cast<const GridPackage*>(rGrid->GetElementBySlot(c));
+        ASSERT_NE(rCell, nullptr);
+        rCards.mPlaces.emplace_back(rCell->mXPos, rCell->mYPos);
+        rCards.mNames.emplace_back(rList->GetNameOfElementBySlot(c));
+        if (tLooks) {
+            auto* rPack = static_cast<AdventureMenu::CostumeEntryPack*>(rList->GetElementBySlot(c));
+            rCards.mFaces.push_back(&rPack->rImage);
+            rCards.mWorn.push_back(rPack->mIsWorn);
+        } else {
+            rCards.mFaces.push_back(&static_cast<AdventureMenu::CostumeHeadingPack*>(rList->GetElementBySlot(c))->rImage);
+            rCards.mWorn.push_back(false);
+        }
+    }
+    rCards.mCursor = [pMenu, tLooks] { return tLooks ? pMenu->GetCostumeEntryCursor() : pMenu->GetCostumeHeadingCursor(); };
 }
 
 // "Costumes", Zev's three looks (the sash unlocked by its code), in his own shape and in
@@ -772,31 +844,24 @@ TEST_P(SampleCampfireLookCards, EveryLookCardsFaceAndNameKeepClearOfItsRing)
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     ASSERT_NE(NameFont(rMenu), nullptr);
-    const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
-    if (rShape.mForm) {
-        LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/Forms/" + rShape.mForm).c_str(), 1, "S", "Loaded");
-    }
-    LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/CostumeResolve.lua").c_str(), 1, "S", "lanterns");
+    if (rShape.mForm) RunCampfireScript(std::string("Forms/") + rShape.mForm, "Loaded");
+    RunCampfireScript("CostumeResolve.lua", "lanterns");
     ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
     BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
     ASSERT_TRUE(rLooks && rLooks->GetListSize() == 3);
     ASSERT_STREQ(rLooks->GetNameOfElementBySlot(0), rShape.mFirstLook);
+    CardRow tLooks;
+    ASSERT_NO_FATAL_FAILURE(ReadRow(rMenu, Row::Looks, tLooks));
     for (int tStep = 0; tStep < 3; tStep++) {
-        if (tStep > 0) {
-            Tap(SDL_SCANCODE_DOWN);
-            Tick(20);
-        }
-        const int tChosen = rMenu->GetCostumeEntryCursor();
+        StepTo(tStep, SDL_SCANCODE_DOWN);
+        const int tChosen = tLooks.mCursor();
         const CanvasReadback tShown([&] { rMenu->Render(); });
         const CanvasReadback tNameless = WithoutNames(rMenu);
-        std::vector<BirchBitmap**> tFaces;
-        for (int c = 0; c < 3; c++) tFaces.push_back(&static_cast<AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(c))->rImage);
-        const CanvasReadback tBare = WithoutPictures(rMenu, tFaces);
+        const CanvasReadback tBare = WithoutPictures(rMenu, tLooks.mFaces);
         for (int c = 0; c < 3; c++) {
-            SCOPED_TRACE(std::string(rLooks->GetNameOfElementBySlot(c)) + (c == tChosen ? ", chosen" : ", not chosen"));
-            const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeEntryGrid()->GetElementBySlot(c));
-            ASSERT_NE(rCell, nullptr);
-            ASSERT_NO_FATAL_FAILURE(ExpectFaceAndNameClearOfTheRing(tShown, tNameless, tBare, rCell->mXPos, rCell->mYPos));
+            SCOPED_TRACE(tLooks.mNames[c] + (c == tChosen ? ", chosen" : ", not chosen"));
+            ASSERT_NO_FATAL_FAILURE(
+                ExpectFaceAndNameClearOfTheRing(tShown, tNameless, tBare, tLooks.mPlaces[c].first, tLooks.mPlaces[c].second));
         }
     }
     ExpectNoTrouble(tPlay);
@@ -825,30 +890,24 @@ TEST_P(SampleCampfireFormCards, EachFormCardsFaceAndNameKeepClearOfItsRing)
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     ASSERT_NE(NameFont(rMenu), nullptr);
-    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
-    ASSERT_TRUE(rMenu->IsFormsActive());
+    ASSERT_NO_FATAL_FAILURE(OpenTheTransform(rMenu, 12));
     Tap(SDL_SCANCODE_Z);
     Tick(15);
     ASSERT_EQ(rMenu->GetFormsFormFade(), 10);
     ASSERT_EQ(rMenu->GetFormGrid().size(), 2u);
     ASSERT_EQ(rMenu->GetFormScripts()[rForm.mSlot].first, rForm.mName);
+    CardRow tForms;
+    ASSERT_NO_FATAL_FAILURE(ReadRow(rMenu, Row::Forms, tForms));
     for (int tStep = 0; tStep < 2; tStep++) {
-        if (tStep > 0) {
-            Tap(SDL_SCANCODE_UP);
-            Tick(20);
-        }
-        const int tChosen = rMenu->GetFormsFormCursor();
+        StepTo(tStep, SDL_SCANCODE_UP);
+        const int tChosen = tForms.mCursor();
         ASSERT_EQ(tChosen, tStep);
         SCOPED_TRACE(std::string(rForm.mName) + (static_cast<size_t>(tChosen) == rForm.mSlot ? ", chosen" : ", not chosen"));
         const CanvasReadback tShown([&] { rMenu->Render(); });
         const CanvasReadback tNameless = WithoutNames(rMenu);
-        std::vector<BirchBitmap**> tFaces;
-        for (BirchBitmap*& rPicture : rMenu->GetFormPictures()) tFaces.push_back(&rPicture);
-        const CanvasReadback tBare = WithoutPictures(rMenu, tFaces);
-        const GridPackage& rCell = rMenu->GetFormGrid()[rForm.mSlot].mGrid;
-        ASSERT_NO_FATAL_FAILURE(ExpectFaceAndNameClearOfTheRing(tShown, tNameless, tBare, rCell.mXPos, rCell.mYPos));
+        const CanvasReadback tBare = WithoutPictures(rMenu, tForms.mFaces);
+        const std::pair<float, float>& rPlace = tForms.mPlaces[rForm.mSlot];
+        ASSERT_NO_FATAL_FAILURE(ExpectFaceAndNameClearOfTheRing(tShown, tNameless, tBare, rPlace.first, rPlace.second));
     }
     ExpectNoTrouble(tPlay);
 }
@@ -881,54 +940,28 @@ TEST_P(SampleCampfireSelectRow, EveryMembersCardsFaceAndNameKeepClearOfItsRing)
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     ASSERT_NE(NameFont(rMenu), nullptr);
-    if (rRow.mForm) {
-        const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
-        LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/Forms/" + rRow.mForm).c_str(), 1, "S", "Loaded");
-    }
+    if (rRow.mForm) RunCampfireScript(std::string("Forms/") + rRow.mForm, "Loaded");
     // The row's cards: where each stands once the row is out, and its picture.
-    std::vector<std::pair<float, float>> tPlaces;
-    std::vector<BirchBitmap**> tFaces;
-    std::vector<std::string> tNames;
     if (rRow.mCostumes) {
         ASSERT_NO_FATAL_FAILURE(OpenTheCostumes(rMenu, 20));
-        BirchLinkedList* rHeadings = rMenu->GetCostumeHeadings();
-        ASSERT_TRUE(rHeadings && rHeadings->GetListSize() > 0);
-        for (int c = 0; c < rHeadings->GetListSize(); c++) {
-            const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeHeadingGrid()->GetElementBySlot(c));
-            ASSERT_NE(rCell, nullptr);
-            tPlaces.emplace_back(rCell->mXPos, rCell->mYPos);
-            tFaces.push_back(&static_cast<AdventureMenu::CostumeHeadingPack*>(rHeadings->GetElementBySlot(c))->rImage);
-            tNames.emplace_back(rHeadings->GetNameOfElementBySlot(c));
-        }
     } else {
-        ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
-        Tap(SDL_SCANCODE_Z);
-        Tick(15);
-        ASSERT_TRUE(rMenu->IsFormsActive());
+        ASSERT_NO_FATAL_FAILURE(OpenTheTransform(rMenu, 15));
         ASSERT_EQ(rMenu->GetFormsMemberFade(), 10);
-        ASSERT_EQ(rMenu->GetFormMemberPortraits().size(), rMenu->GetFormMemberGrid().size());
-        for (size_t c = 0; c < rMenu->GetFormMemberGrid().size(); c++) {
-            const GridPackage& rCell = rMenu->GetFormMemberGrid()[c].mGrid;
-            tPlaces.emplace_back(rCell.mXPos, rCell.mYPos);
-            tFaces.push_back(&rMenu->GetFormMemberPortraits()[c]);
-            tNames.push_back(rMenu->GetFormMemberNames()[c]);
-        }
     }
-    ASSERT_FALSE(tPlaces.empty());
-    const auto Cursor = [&] { return rRow.mCostumes ? rMenu->GetCostumeHeadingCursor() : rMenu->GetFormsMemberCursor(); };
-    for (size_t tStep = 0; tStep < tPlaces.size(); tStep++) {
-        if (tStep > 0) {
-            Tap(SDL_SCANCODE_RIGHT);
-            Tick(20);
-        }
-        ASSERT_EQ(Cursor(), static_cast<int>(tStep));
+    CardRow tCards;
+    ASSERT_NO_FATAL_FAILURE(ReadRow(rMenu, rRow.mCostumes ? Row::Headings : Row::Members, tCards));
+    ASSERT_FALSE(tCards.mPlaces.empty());
+    for (size_t tStep = 0; tStep < tCards.mPlaces.size(); tStep++) {
+        StepTo(static_cast<int>(tStep), SDL_SCANCODE_RIGHT);
+        ASSERT_EQ(tCards.mCursor(), static_cast<int>(tStep));
         const CanvasReadback tShown([&] { rMenu->Render(); });
         const CanvasReadback tNameless = WithoutNames(rMenu);
-        const CanvasReadback tBare = WithoutPictures(rMenu, tFaces);
-        for (size_t c = 0; c < tPlaces.size(); c++) {
-            SCOPED_TRACE(tNames[c] + (c == tStep ? ", chosen" : ", not chosen"));
-            ASSERT_NE(*tFaces[c], nullptr) << "the card names no picture";
-            ASSERT_NO_FATAL_FAILURE(ExpectFaceAndNameClearOfTheRing(tShown, tNameless, tBare, tPlaces[c].first, tPlaces[c].second));
+        const CanvasReadback tBare = WithoutPictures(rMenu, tCards.mFaces);
+        for (size_t c = 0; c < tCards.mPlaces.size(); c++) {
+            SCOPED_TRACE(tCards.mNames[c] + (c == tStep ? ", chosen" : ", not chosen"));
+            ASSERT_NE(*tCards.mFaces[c], nullptr) << "the card names no picture";
+            ASSERT_NO_FATAL_FAILURE(
+                ExpectFaceAndNameClearOfTheRing(tShown, tNameless, tBare, tCards.mPlaces[c].first, tCards.mPlaces[c].second));
         }
     }
     ExpectNoTrouble(tPlay);
@@ -1036,56 +1069,28 @@ TEST_P(SampleCampfireTransformNames, EveryCardsNameReadsWholeWithItsLettersApart
     ktest::StderrCapture tPlay;
     BirchFont* rFont = NameFont(rMenu);
     ASSERT_NE(rFont, nullptr);
-    const BirchLinkedList* rLooks = nullptr;
     if (tLooks) {
-        if (rPage.mPage == CardPage::GolemLooks) {
-            const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
-            LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/Forms/Zev_Golem.lua").c_str(), 1, "S", "Loaded");
-        }
+        if (rPage.mPage == CardPage::GolemLooks) RunCampfireScript("Forms/Zev_Golem.lua", "Loaded");
         ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
-        rLooks = rMenu->GetCostumeEntries(0);
-        ASSERT_NE(rLooks, nullptr);
     } else {
-        ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
-        Tap(SDL_SCANCODE_Z);
-        Tick(15);
-        ASSERT_TRUE(rMenu->IsFormsActive());
+        ASSERT_NO_FATAL_FAILURE(OpenTheTransform(rMenu, 15));
         if (tForms) {
             Tap(SDL_SCANCODE_Z);
             Tick(15);
             ASSERT_EQ(rMenu->GetFormsFormFade(), 10);
         }
     }
-    const auto CentreOf = [&](size_t c) {
-        if (tLooks) {
-            const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeEntryGrid()->GetElementBySlot(c));
-            return rCell ? std::make_pair(rCell->mXPos, rCell->mYPos) : std::make_pair(-1.0f, -1.0f);
-        }
-        const AdventureMenu::IconCell& rCell = (tForms ? rMenu->GetFormGrid() : rMenu->GetFormMemberGrid())[c];
-        return std::make_pair(rCell.mGrid.mXPos, rCell.mGrid.mYPos);
-    };
-    const auto NameOf = [&](size_t c) -> std::string {
-        if (tLooks) return rLooks->GetNameOfElementBySlot(static_cast<int>(c));
-        return tForms ? rMenu->GetFormScripts()[c].first : rMenu->GetFormMemberNames()[c];
-    };
-    const auto WornAt = [&](size_t c) {
-        return tLooks && static_cast<AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(static_cast<int>(c)))->mIsWorn;
-    };
-    const auto Cursor = [&] {
-        if (tLooks) return rMenu->GetCostumeEntryCursor();
-        return tForms ? rMenu->GetFormsFormCursor() : rMenu->GetFormsMemberCursor();
-    };
-    const size_t tCards = tLooks ? static_cast<size_t>(rLooks->GetListSize())
-                                 : (tForms ? rMenu->GetFormGrid() : rMenu->GetFormMemberGrid()).size();
+    CardRow tRow;
+    ASSERT_NO_FATAL_FAILURE(ReadRow(rMenu, tLooks ? Row::Looks : (tForms ? Row::Forms : Row::Members), tRow));
+    const auto NameOf = [&](size_t c) { return tRow.mNames[c]; };
+    const auto WornAt = [&](size_t c) { return static_cast<bool>(tRow.mWorn[c]); };
+    const size_t tCards = tRow.mPlaces.size();
     ASSERT_GE(tCards, 2u);
     std::vector<bool> tSeenChosen(tCards, false);
     std::vector<float> tRestWidth(tCards, 0.0f), tChosenWidth(tCards, 0.0f);
     for (size_t tStep = 0; tStep < tCards; tStep++) {
-        if (tStep > 0) {
-            Tap(tForms ? SDL_SCANCODE_UP : (tLooks ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RIGHT));
-            Tick(20);
-        }
-        const int tChosenCard = Cursor();
+        StepTo(static_cast<int>(tStep), tForms ? SDL_SCANCODE_UP : (tLooks ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RIGHT));
+        const int tChosenCard = tRow.mCursor();
         ASSERT_GE(tChosenCard, 0);
         ASSERT_LT(tChosenCard, static_cast<int>(tCards));
         if (!tLooks) {
@@ -1100,19 +1105,12 @@ TEST_P(SampleCampfireTransformNames, EveryCardsNameReadsWholeWithItsLettersApart
         for (size_t c = 0; c < tCards; c++) {
             const bool tChosen = static_cast<int>(c) == tChosenCard;
             SCOPED_TRACE(NameOf(c) + (tChosen ? ", chosen" : ", not chosen") + (WornAt(c) ? ", worn" : ""));
-            const float tX = CentreOf(c).first, tY = CentreOf(c).second;
-            // The card as drawn: its ground runs out from its middle to the ring's outer edge.
-            float tHalf = 0.0f;
-            while (tHalf < 120.0f) {
-                const Colour g = Pixel(tNameless, tX - tHalf - 1.0f, tY);
-                if (g[0] + g[1] + g[2] < 30) break;
-                tHalf += 1.0f;
-            }
-            ASSERT_GT(tHalf, 20.0f) << "no card";
-            const int tMarks = MarksAcross(tShown, tNameless, { tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf });
+            DrawnCard tCard;
+            ASSERT_NO_FATAL_FAILURE(ReadCard(tNameless, tRow.mPlaces[c].first, tRow.mPlaces[c].second, tCard));
+            const int tMarks = MarksAcross(tShown, tNameless, tCard.mBox);
             // The name's width: on the worn look's card the chosen name stands at the rest card's
             // size or half as large again and more, never between, where letters run together.
-            const ktest::CanvasRect tInk = NamesInkIn(tShown, tNameless, { tX - tHalf, tY - tHalf, tX + tHalf, tY + tHalf });
+            const ktest::CanvasRect tInk = NamesInkIn(tShown, tNameless, tCard.mBox);
             if (WornAt(c) && !tInk.IsEmpty()) (tChosen ? tChosenWidth : tRestWidth)[c] = tInk.mRight - tInk.mLeft;
             const float tBrightness = tChosen ? 1.0f : 0.75f;
             const int tWornMarks = WornAt(c) ? MarksOfWords(rFont, "Worn", tBrightness) : 0;
@@ -1142,29 +1140,24 @@ TEST_F(SampleCampfireCards, TheWornLineBelongsToItsOwnCard)
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     ASSERT_NE(NameFont(rMenu), nullptr);
-    const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
-    LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/CostumeResolve.lua").c_str(), 1, "S", "lanterns");
+    RunCampfireScript("CostumeResolve.lua", "lanterns");
     ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
-    BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
-    ASSERT_TRUE(rLooks && rLooks->GetListSize() == 3);
+    CardRow tLooks;
+    ASSERT_NO_FATAL_FAILURE(ReadRow(rMenu, Row::Looks, tLooks));
+    ASSERT_EQ(tLooks.mPlaces.size(), 3u);
     int tWorn = -1;
     for (int c = 0; c < 3; c++) {
-        if (static_cast<AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(c))->mIsWorn) tWorn = c;
+        if (tLooks.mWorn[c]) tWorn = c;
     }
     ASSERT_GE(tWorn, 0) << "no look is marked worn";
-    const GridPackage* rCell = static_cast<const GridPackage*>(rMenu->GetCostumeEntryGrid()->GetElementBySlot(tWorn));
-    ASSERT_NE(rCell, nullptr);
-    const float tX = rCell->mXPos, tY = rCell->mYPos;
+    const float tX = tLooks.mPlaces[tWorn].first, tY = tLooks.mPlaces[tWorn].second;
     const auto Lit = [](const Colour& c) { return c[0] + c[1] + c[2] >= 30; };
     // Opened on the look he wears; then each look in the middle and below it.
     const int cxCursors[] = { 1, 0, 2 };
     for (int tStep = 0; tStep < 3; tStep++) {
-        if (tStep > 0) {
-            Tap(SDL_SCANCODE_DOWN);
-            Tick(20);
-        }
-        ASSERT_EQ(rMenu->GetCostumeEntryCursor(), cxCursors[tStep]);
-        SCOPED_TRACE(std::string(rLooks->GetNameOfElementBySlot(cxCursors[tStep])) + " chosen");
+        StepTo(tStep, SDL_SCANCODE_DOWN);
+        ASSERT_EQ(tLooks.mCursor(), cxCursors[tStep]);
+        SCOPED_TRACE(tLooks.mNames[cxCursors[tStep]] + " chosen");
         const ktest::SampleWindowSize tWindow;
         ShowAtTheSamplesSize();
         const CanvasReadback tShown([&] { rMenu->Render(); });
