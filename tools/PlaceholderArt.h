@@ -96,6 +96,26 @@ inline bool AddImage(BirchLumpManager& pManager, const std::string& pName, const
     return AddPixels(pManager, pName, pShape.mX, pShape.mY, tW, tH, tRows);
 }
 
+// The placeholder art's plain 5 x 7 capitals: each row five bits, the leftmost column
+// the highest. A small letter finds its capital; null for anything but a letter.
+inline const uint8_t* CapitalRows(char pLetter)
+{
+    static const uint8_t cxFace[26][7] = {
+        { 14, 17, 17, 31, 17, 17, 17 }, { 30, 17, 17, 30, 17, 17, 30 }, { 14, 17, 16, 16, 16, 17, 14 },
+        { 30, 17, 17, 17, 17, 17, 30 }, { 31, 16, 16, 30, 16, 16, 31 }, { 31, 16, 16, 30, 16, 16, 16 },
+        { 14, 17, 16, 23, 17, 17, 15 }, { 17, 17, 17, 31, 17, 17, 17 }, { 14, 4, 4, 4, 4, 4, 14 },
+        { 7, 2, 2, 2, 2, 18, 12 },      { 17, 18, 20, 24, 20, 18, 17 }, { 16, 16, 16, 16, 16, 16, 31 },
+        { 17, 27, 21, 21, 17, 17, 17 }, { 17, 17, 25, 21, 19, 17, 17 }, { 14, 17, 17, 17, 17, 17, 14 },
+        { 30, 17, 17, 30, 16, 16, 16 }, { 14, 17, 17, 17, 21, 18, 13 }, { 30, 17, 17, 30, 20, 18, 17 },
+        { 15, 16, 16, 14, 1, 1, 30 },   { 31, 4, 4, 4, 4, 4, 4 },       { 17, 17, 17, 17, 17, 17, 14 },
+        { 17, 17, 17, 17, 17, 10, 4 },  { 17, 17, 17, 21, 21, 21, 10 }, { 17, 17, 10, 4, 10, 17, 17 },
+        { 17, 17, 10, 4, 4, 4, 4 },     { 31, 1, 2, 4, 8, 16, 31 },
+    };
+    if (pLetter >= 'a' && pLetter <= 'z') pLetter = static_cast<char>(pLetter - 'a' + 'A');
+    if (pLetter < 'A' || pLetter > 'Z') return nullptr;
+    return cxFace[pLetter - 'A'];
+}
+
 inline bool NoExtraImages(BirchLumpManager&) { return true; }
 
 // Writes the archive of images and the script that extracts them from pArchiveName

@@ -185,27 +185,6 @@ bool AddDefeatLetters(BirchLumpManager& pManager)
     return true;
 }
 
-// A plain 5 x 7 face for the labels that the placeholder pictures carry: the names of
-// the sample combatants on their portraits and of the commands on their icons. Each
-// row is five bits, the leftmost column the highest.
-const uint8_t* LabelGlyph(char pLetter)
-{
-    static const uint8_t cxFace[26][7] = {
-        { 14, 17, 17, 31, 17, 17, 17 }, { 30, 17, 17, 30, 17, 17, 30 }, { 14, 17, 16, 16, 16, 17, 14 },
-        { 30, 17, 17, 17, 17, 17, 30 }, { 31, 16, 16, 30, 16, 16, 31 }, { 31, 16, 16, 30, 16, 16, 16 },
-        { 14, 17, 16, 23, 17, 17, 15 }, { 17, 17, 17, 31, 17, 17, 17 }, { 14, 4, 4, 4, 4, 4, 14 },
-        { 7, 2, 2, 2, 2, 18, 12 },      { 17, 18, 20, 24, 20, 18, 17 }, { 16, 16, 16, 16, 16, 16, 31 },
-        { 17, 27, 21, 21, 17, 17, 17 }, { 17, 17, 25, 21, 19, 17, 17 }, { 14, 17, 17, 17, 17, 17, 14 },
-        { 30, 17, 17, 30, 16, 16, 16 }, { 14, 17, 17, 17, 21, 18, 13 }, { 30, 17, 17, 30, 20, 18, 17 },
-        { 15, 16, 16, 14, 1, 1, 30 },   { 31, 4, 4, 4, 4, 4, 4 },       { 17, 17, 17, 17, 17, 17, 14 },
-        { 17, 17, 17, 17, 17, 10, 4 },  { 17, 17, 17, 21, 21, 21, 10 }, { 17, 17, 10, 4, 10, 17, 17 },
-        { 17, 17, 10, 4, 4, 4, 4 },     { 31, 1, 2, 4, 8, 16, 31 },
-    };
-    if (pLetter >= 'a' && pLetter <= 'z') pLetter = static_cast<char>(pLetter - 'a' + 'A');
-    if (pLetter < 'A' || pLetter > 'Z') return nullptr;
-    return cxFace[pLetter - 'A'];
-}
-
 // The width of a line in the narrow face at pScale, its letters still a pixel apart.
 int NarrowWidth(const std::string& pText, int pScale)
 {
@@ -271,7 +250,7 @@ void StampLine(std::vector<uint8_t>& pRows, int pW, const std::string& pText, in
     const int tAdvance = (tFaceW + tGap) * pScale;
     int tX = pCentreX - (tLen * tAdvance - tGap * pScale) / 2;
     for (char c : pText) {
-        if (const uint8_t* rGlyph = LabelGlyph(c)) {
+        if (const uint8_t* rGlyph = placeholder::CapitalRows(c)) {
             // A letter that leaves its outer columns empty (I) keeps its three middle ones
             // in the narrow face, so that its bar stays between its serifs.
             bool tInner = true;

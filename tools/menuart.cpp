@@ -295,10 +295,10 @@ int LabelColumns(const char* pText)
 
 // On its own key a three-column letter passes for a digit (a narrow Z for a 2, an O for
 // a 0) and cannot tell M and W from H. The keys are wide enough for a face of their own,
-// five columns (bits 16 to 1): the letters stand seven rows tall as capitals, a Z with
-// its full diagonal, an O round and open; the digits stand five rows, centred like
-// old-style figures, with a slashed 0, a 2 with a round top, a 5 with a full bar, an 8
-// of two bowls.
+// five columns (bits 16 to 1): the letters stand seven rows tall as the placeholder art's
+// capitals (a Z with its full diagonal, an O round and open), but for an I whose bars
+// span the key's five columns; the digits stand five rows, centred like old-style
+// figures, with a slashed 0, a 2 with a round top, a 5 with a full bar, an 8 of two bowls.
 struct KeyGlyph
 {
     char mCharacter;
@@ -306,19 +306,7 @@ struct KeyGlyph
     uint8_t mRows[7];
 };
 const KeyGlyph cxKeyGlyphs[] = {
-    { 'A', 7, { 14, 17, 17, 31, 17, 17, 17 } }, { 'B', 7, { 30, 17, 17, 30, 17, 17, 30 } },
-    { 'C', 7, { 14, 17, 16, 16, 16, 17, 14 } }, { 'D', 7, { 30, 17, 17, 17, 17, 17, 30 } },
-    { 'E', 7, { 31, 16, 16, 30, 16, 16, 31 } }, { 'F', 7, { 31, 16, 16, 30, 16, 16, 16 } },
-    { 'G', 7, { 14, 17, 16, 23, 17, 17, 15 } }, { 'H', 7, { 17, 17, 17, 31, 17, 17, 17 } },
-    { 'I', 7, { 31, 4, 4, 4, 4, 4, 31 } },      { 'J', 7, { 7, 2, 2, 2, 2, 18, 12 } },
-    { 'K', 7, { 17, 18, 20, 24, 20, 18, 17 } }, { 'L', 7, { 16, 16, 16, 16, 16, 16, 31 } },
-    { 'M', 7, { 17, 27, 21, 21, 17, 17, 17 } }, { 'N', 7, { 17, 17, 25, 21, 19, 17, 17 } },
-    { 'O', 7, { 14, 17, 17, 17, 17, 17, 14 } }, { 'P', 7, { 30, 17, 17, 30, 16, 16, 16 } },
-    { 'Q', 7, { 14, 17, 17, 17, 21, 18, 13 } }, { 'R', 7, { 30, 17, 17, 30, 20, 18, 17 } },
-    { 'S', 7, { 15, 16, 16, 14, 1, 1, 30 } },   { 'T', 7, { 31, 4, 4, 4, 4, 4, 4 } },
-    { 'U', 7, { 17, 17, 17, 17, 17, 17, 14 } }, { 'V', 7, { 17, 17, 17, 17, 17, 10, 4 } },
-    { 'W', 7, { 17, 17, 17, 21, 21, 21, 10 } }, { 'X', 7, { 17, 17, 10, 4, 10, 17, 17 } },
-    { 'Y', 7, { 17, 17, 10, 4, 4, 4, 4 } },     { 'Z', 7, { 31, 1, 2, 4, 8, 16, 31 } },
+    { 'I', 7, { 31, 4, 4, 4, 4, 4, 31 } },
     { '0', 5, { 14, 19, 21, 25, 14 } },         { '1', 5, { 4, 12, 4, 4, 14 } },
     { '2', 5, { 14, 17, 2, 4, 31 } },           { '3', 5, { 30, 1, 6, 1, 30 } },
     { '4', 5, { 2, 6, 10, 31, 2 } },            { '5', 5, { 31, 16, 30, 1, 30 } },
@@ -365,16 +353,19 @@ struct Canvas
     // A key's label: a lone letter or digit takes the keys' own face, centred.
     void KeyLabel(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4])
     {
-        const KeyGlyph* rGlyph = (pText && pText[0] && !pText[1]) ? FindKeyGlyph(pText[0]) : nullptr;
-        if (!rGlyph) {
+        const bool tLone = pText && pText[0] && !pText[1];
+        const KeyGlyph* rGlyph = tLone ? FindKeyGlyph(pText[0]) : nullptr;
+        const uint8_t* rRows = rGlyph ? rGlyph->mRows : (tLone ? placeholder::CapitalRows(pText[0]) : nullptr);
+        if (!rRows) {
             Label(pX, pY, pW, pH, pText, pInk);
             return;
         }
+        const int tRowCount = rGlyph ? rGlyph->mRowCount : 7;
         const int tX = pX + (pW - cxKeyColumns * cxGlyphScale) / 2;
-        const int tY = pY + (pH - rGlyph->mRowCount * cxGlyphScale) / 2;
-        for (int r = 0; r < rGlyph->mRowCount; r++) {
+        const int tY = pY + (pH - tRowCount * cxGlyphScale) / 2;
+        for (int r = 0; r < tRowCount; r++) {
             for (int c = 0; c < cxKeyColumns; c++) {
-                if (!(rGlyph->mRows[r] & (16 >> c))) continue;
+                if (!(rRows[r] & (16 >> c))) continue;
                 Fill(tX + c * cxGlyphScale, tY + r * cxGlyphScale, cxGlyphScale, cxGlyphScale, pInk[0], pInk[1], pInk[2], pInk[3]);
             }
         }
