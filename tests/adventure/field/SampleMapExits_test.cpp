@@ -172,8 +172,8 @@ TEST_F(SampleMapExits, TheMeadowsWestGapTakesTheLeaderFromAnyHeightBesideIt)
 
 // A player steps onto the meadow's stairs with one short press of an arrow key, from a
 // little way off: onto the west stairs at the top step, the middle one and the foot, from
-// the rows just above the top step and just under the foot, where the wall beside the
-// stairs stops the leader's box, and onto the south stairs down their middle and along
+// the rows just above the top step and just under the foot, where the wall above or below
+// the stairs stops the leader's box, and onto the south stairs down their middle and along
 // either side. The press ends once more than half the leader's box stands on the stairs'
 // picture, or after 0.4 seconds: the party goes down without more pushing.
 struct StairsStep
