@@ -254,15 +254,20 @@ void AdventureLevel::ClipSightRay(int pLayer, float pX1, float pY1, float pX2, f
     // ray also walks the tiles half a pixel at a time, so that it cannot slip between two
     // walls meeting at a corner, and ends on the last free point. A way off the map (a
     // gap or a staircase in the wall) ends the sight as the wall around it does: the
-    // stairs lead down out of view.
+    // stairs lead down out of view. The way off is the tiles an exit covers whole; where
+    // it reaches part way into the tiles around them, that is room for the leader's box
+    // to fit inside it, over the ground beside the stairs, which stays in view.
+    const float T = TileLayer::cxSizePerTile;
     const auto IsWayOff = [&](float pX, float pY) {
         if (!mExitList) return false;
         for (BirchLinkedListEntry* rEntry = mExitList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const ExitPackage* rExit = static_cast<const ExitPackage*>(rEntry->rData);
-            if (rExit && pX >= static_cast<float>(rExit->mX) && pY >= static_cast<float>(rExit->mY) &&
-                pX < static_cast<float>(rExit->mX + rExit->mW) && pY < static_cast<float>(rExit->mY + rExit->mH)) {
-                return true;
-            }
+            if (!rExit) continue;
+            const float tLft = ceilf(static_cast<float>(rExit->mX) / T) * T;
+            const float tTop = ceilf(static_cast<float>(rExit->mY) / T) * T;
+            const float tRgt = floorf(static_cast<float>(rExit->mX + rExit->mW) / T) * T;
+            const float tBot = floorf(static_cast<float>(rExit->mY + rExit->mH) / T) * T;
+            if (pX >= tLft && pY >= tTop && pX < tRgt && pY < tBot) return true;
         }
         return false;
     };

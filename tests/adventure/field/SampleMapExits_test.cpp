@@ -9,6 +9,7 @@
 #include "support/StderrCapture.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -169,39 +170,78 @@ TEST_F(SampleMapExits, TheMeadowsWestGapTakesTheLeaderFromAnyHeightBesideIt)
     }
 }
 
-// A player steps onto the meadow's west stairs with one short press of Left, 0.4 seconds,
-// from a little way along the path, at the top step, the middle one and the foot: the
-// party goes down once half the leader's box stands on the stairs, without more pushing.
-TEST_F(SampleMapExits, AShortStepOntoTheMeadowsWestStairsTakesThePartyDown)
+// A player steps onto the meadow's stairs with one short press of an arrow key, from a
+// little way off: onto the west stairs at the top step, the middle one and the foot, from
+// the rows just above the top step and just under the foot, where the wall above or below
+// the stairs stops the leader's box, and onto the south stairs down their middle and along
+// either side. The press ends once more than half the leader's box stands on the stairs'
+// picture, or after 0.4 seconds: the party goes down without more pushing.
+struct StairsStep
+{
+    int mX;
+    int mY;
+    SDL_Scancode mKey;
+};
+const StairsStep cxStairsSteps[] = {
+    { 41, 50, SDL_SCANCODE_LEFT },  { 41, 60, SDL_SCANCODE_LEFT },  { 41, 72, SDL_SCANCODE_LEFT },
+    { 20, 25, SDL_SCANCODE_LEFT },  { 20, 28, SDL_SCANCODE_LEFT },  { 20, 31, SDL_SCANCODE_LEFT },
+    { 41, 73, SDL_SCANCODE_LEFT },  { 41, 76, SDL_SCANCODE_LEFT },  { 41, 79, SDL_SCANCODE_LEFT },
+    { 148, 96, SDL_SCANCODE_DOWN }, { 144, 96, SDL_SCANCODE_DOWN }, { 152, 96, SDL_SCANCODE_DOWN },
+};
+
+// The steps drawn in the meadow's walls, in pixels: the west stairs and the south stairs.
+const float cxStairsPictures[][4] = { { 0.0f, 32.0f, 16.0f, 48.0f }, { 144.0f, 112.0f, 16.0f, 16.0f } };
+
+// How far, in pixels, the leader's 8-pixel box stands on a picture along one axis.
+float OverlapOf(float pBoxStart, float pStart, float pLength)
+{
+    return std::max(0.0f, std::min(pBoxStart + 8.0f, pStart + pLength) - std::max(pBoxStart, pStart));
+}
+
+TEST_F(SampleMapExits, AShortStepOntoTheMeadowsStairsTakesThePartyDown)
 {
     {
         ktest::StderrCapture tQuiet;
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
     }
-    const int cxStarts[][2] = { { 41, 50 }, { 41, 60 }, { 41, 72 } };
-    for (const auto& rFrom : cxStarts) {
-        SCOPED_TRACE("leader from " + std::to_string(rFrom[0]) + ", " + std::to_string(rFrom[1]));
+    for (const StairsStep& rFrom : cxStairsSteps) {
+        SCOPED_TRACE("leader from " + std::to_string(rFrom.mX) + ", " + std::to_string(rFrom.mY));
         // Each step stands alone: a failed one leaves the next to be tried.
         [&] {
             AdventureLevel* rStart = Build("Meadow");
             ASSERT_NE(rStart, nullptr);
             TilemapActor* rLeader = rStart->LocatePlayerActor();
             ASSERT_NE(rLeader, nullptr);
-            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(rFrom[0]) + ", " +
-                                       std::to_string(rFrom[1]) + ")";
+            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(rFrom.mX) + ", " +
+                                       std::to_string(rFrom.mY) + ")";
             ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
+            ASSERT_EQ(rLeader->GetWorldY(), static_cast<float>(rFrom.mY));
+            const bool tDown = rFrom.mKey == SDL_SCANCODE_DOWN;
+            const auto HalfOnTheStairs = [&] {
+                for (const auto& rPicture : cxStairsPictures) {
+                    const float tAcross = tDown ? OverlapOf(rLeader->GetWorldX(), rPicture[0], rPicture[2])
+                                                : OverlapOf(rLeader->GetWorldY(), rPicture[1], rPicture[3]);
+                    const float tAlong = tDown ? OverlapOf(rLeader->GetWorldY(), rPicture[1], rPicture[3])
+                                               : OverlapOf(rLeader->GetWorldX(), rPicture[0], rPicture[2]);
+                    if (tAcross > 0.0f && tAlong > 4.0f) return true;
+                }
+                return false;
+            };
+            std::string tReleasedAt;
             {
                 ktest::StderrCapture tQuiet;
-                Key(true, SDL_SCANCODE_LEFT);
-                for (int i = 0; i < 24 && AdventureLevel::Fetch() == rStart; i++) Ticks(1);
-                Key(false, SDL_SCANCODE_LEFT);
+                Key(true, rFrom.mKey);
+                for (int i = 0; i < 24 && AdventureLevel::Fetch() == rStart && !HalfOnTheStairs(); i++) Ticks(1);
+                tReleasedAt = std::to_string(rLeader->GetWorldX()) + ", " + std::to_string(rLeader->GetWorldY());
+                Key(false, rFrom.mKey);
                 for (int i = 0; i < 60 && AdventureLevel::Fetch() == rStart; i++) Ticks(1);
             }
             AdventureLevel* rBeyond = AdventureLevel::Fetch();
-            ASSERT_NE(rBeyond, rStart) << "no change of map; the leader stands at " << rLeader->GetWorldX() << ", "
+            ASSERT_NE(rBeyond, rStart) << "no change of map; the key was let go at " << tReleasedAt
+                                       << " and the leader stands at " << rLeader->GetWorldX() << ", "
                                        << rLeader->GetWorldY();
             ASSERT_NE(rBeyond, nullptr);
-            EXPECT_STREQ(rBeyond->GetName(), "RandomLevel");
+            EXPECT_STREQ(rBeyond->GetName(), tDown ? "Cave" : "RandomLevel");
         }();
     }
 }

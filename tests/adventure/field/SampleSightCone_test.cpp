@@ -4,9 +4,7 @@
 // among the rock walls show.
 #include "adventure/NewGameGuard.h"
 #include "adventure/field/AdventureLevel.h"
-#include "adventure/field/ExitPackage.h"
 #include "adventure/field/TilemapActor.h"
-#include "core/base/BirchLinkedList.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
 
@@ -82,7 +80,8 @@ TEST_F(SampleSightCone, EveryRayOfTheDrawnConeStopsAtTheFirstWallAndInsideTheMap
 
 // The meadow's south stairs lie in its bottom wall: the golem looking down at them from the
 // path's east end sees up to their top and no further. Every ray the drawing casts stays out
-// of each way off the map, and the rays aimed at the stairs end on their top edge.
+// of the steps drawn in the meadow's walls, and the rays aimed at the stairs end on the top
+// edge of their picture, not on the grass short of it where the exit reaches for the leader.
 TEST_F(SampleSightCone, TheConeStopsAtTheStairsInTheWall)
 {
     {
@@ -95,21 +94,18 @@ TEST_F(SampleSightCone, TheConeStopsAtTheStairsInTheWall)
     ASSERT_NE(rLevel, nullptr);
     TilemapActor* rGolem = Actor("Meadow Golem");
     ASSERT_NE(rGolem, nullptr);
-    const ExitPackage* rStairs = nullptr;
-    for (BirchLinkedListEntry* rEntry = rLevel->GetExitList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        const ExitPackage* rExit = static_cast<const ExitPackage*>(rEntry->rData);
-        if (rExit->mY > 96) rStairs = rExit;
-    }
-    ASSERT_NE(rStairs, nullptr) << "no way off the meadow's bottom";
-    const auto InAnyExit = [&](float pX, float pY) {
-        for (BirchLinkedListEntry* rEntry = rLevel->GetExitList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-            const ExitPackage* rExit = static_cast<const ExitPackage*>(rEntry->rData);
-            if (pX >= rExit->mX && pY >= rExit->mY && pX < rExit->mX + rExit->mW && pY < rExit->mY + rExit->mH) return true;
+    // The drawn steps, in pixels: the west stairs and the south stairs, the latter last.
+    const float cxSteps[][4] = { { 0.0f, 32.0f, 16.0f, 48.0f }, { 144.0f, 112.0f, 16.0f, 16.0f } };
+    const float* rStairs = cxSteps[1];
+    ASSERT_TRUE(rLevel->DoesExitExist("ToCave"));
+    const auto OnTheSteps = [&](float pX, float pY) {
+        for (const auto& rSteps : cxSteps) {
+            if (pX >= rSteps[0] && pY >= rSteps[1] && pX < rSteps[0] + rSteps[2] && pY < rSteps[1] + rSteps[3]) return true;
         }
         return false;
     };
     // Up and right of the stairs, as far as the golem's sight reaches down to them.
-    rGolem->SetPositionByPixel(static_cast<float>(rStairs->mX) + 40.0f, static_cast<float>(rStairs->mY) - 46.0f);
+    rGolem->SetPositionByPixel(rStairs[0] + 24.0f, rStairs[1] - 46.0f);
     rGolem->SetViewAngle(135.0f);
     const float tCX = rGolem->GetWorldX() + 4.0f;
     const float tCY = rGolem->GetWorldY() + 4.0f;
@@ -118,10 +114,10 @@ TEST_F(SampleSightCone, TheConeStopsAtTheStairsInTheWall)
         const float tLength = std::sqrt((rEnd.mX - tCX) * (rEnd.mX - tCX) + (rEnd.mY - tCY) * (rEnd.mY - tCY));
         bool tInside = false;
         for (float t = 0.0f; t <= tLength && tLength > 0.0f; t += 0.5f) {
-            tInside = tInside || InAnyExit(tCX + (rEnd.mX - tCX) * t / tLength, tCY + (rEnd.mY - tCY) * t / tLength);
+            tInside = tInside || OnTheSteps(tCX + (rEnd.mX - tCX) * t / tLength, tCY + (rEnd.mY - tCY) * t / tLength);
         }
-        EXPECT_FALSE(tInside) << "a ray to " << rEnd.mX << ", " << rEnd.mY << " runs into a way off the map";
-        if (rEnd.mX >= rStairs->mX && rEnd.mX < rStairs->mX + rStairs->mW && std::fabs(rEnd.mY - rStairs->mY) < 1.0f) tOnTheStairs++;
+        EXPECT_FALSE(tInside) << "a ray to " << rEnd.mX << ", " << rEnd.mY << " runs into the stairs";
+        if (rEnd.mX >= rStairs[0] && rEnd.mX < rStairs[0] + rStairs[2] && std::fabs(rEnd.mY - rStairs[1]) < 1.0f) tOnTheStairs++;
     }
     EXPECT_GT(tOnTheStairs, 0) << "no ray reaches the stairs";
     mMaps->ReceiveLevel(nullptr);

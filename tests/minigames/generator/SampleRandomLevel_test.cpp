@@ -212,6 +212,76 @@ TEST_F(SampleRandomLevel, WalkingUpTheEntranceLadderClimbsBackToTheMeadow)
     }
 }
 
+// The ladder down in the pit, stepped onto as a player does: from the floor tile above its
+// top and from a floor tile beside it, high or low along it, with one short press of an
+// arrow key that ends once more than half the leader's box stands on the ladder's top tile,
+// or after 0.4 seconds. The party goes down to the next floor without more pushing.
+TEST_F(SampleRandomLevel, AShortStepOntoTheLadderDownTakesThePartyDown)
+{
+    struct Approach
+    {
+        int mTileDX, mTileDY; // the floor tile it comes from, beside the ladder's top tile
+        float mX, mY;         // the leader's start, in pixels from the ladder's top tile
+        SDL_Scancode mKey;
+    };
+    const Approach cxApproaches[] = {
+        { 0, -1, 4.0f, -12.0f, SDL_SCANCODE_DOWN },  { 0, -1, 0.0f, -12.0f, SDL_SCANCODE_DOWN },
+        { 0, -1, 8.0f, -12.0f, SDL_SCANCODE_DOWN },  { -1, 0, -12.0f, 0.0f, SDL_SCANCODE_RIGHT },
+        { -1, 0, -12.0f, 8.0f, SDL_SCANCODE_RIGHT }, { 1, 0, 20.0f, 0.0f, SDL_SCANCODE_LEFT },
+        { 1, 0, 20.0f, 8.0f, SDL_SCANCODE_LEFT },
+    };
+    int tTaken = 0;
+    for (unsigned tSeed : cxFloorSeeds) {
+        for (const Approach& rWay : cxApproaches) {
+            SCOPED_TRACE("srand " + std::to_string(tSeed) + ", from " + std::to_string(rWay.mX) + ", " +
+                         std::to_string(rWay.mY));
+            TilemapActor* rLeader = nullptr;
+            AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+            ASSERT_NE(rFloor, nullptr);
+            const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+            const float tLadderX = rPlaced.mExitX * 16.0f;
+            const float tLadderY = rPlaced.mExitY * 16.0f;
+            // Only from a whole floor tile.
+            const float tFromX = tLadderX + rWay.mTileDX * 16.0f;
+            const float tFromY = tLadderY + rWay.mTileDY * 16.0f;
+            bool tOpen = true;
+            for (float tDX : { 0.0f, 15.0f }) {
+                for (float tDY : { 0.0f, 15.0f }) tOpen = tOpen && !rFloor->GetClipAt(tFromX + tDX, tFromY + tDY, 0.0f);
+            }
+            if (!tOpen) continue;
+            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(tLadderX + rWay.mX) + ", " +
+                                       std::to_string(tLadderY + rWay.mY) + ")";
+            ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
+            const auto HalfOnTheLadder = [&] {
+                const auto Overlap = [](float pBox, float pStart) {
+                    return std::max(0.0f, std::min(pBox + 8.0f, pStart + 16.0f) - std::max(pBox, pStart));
+                };
+                const float tAcrossX = Overlap(rLeader->GetWorldX(), tLadderX);
+                const float tAcrossY = Overlap(rLeader->GetWorldY(), tLadderY);
+                return rWay.mTileDY != 0 ? tAcrossX > 0.0f && tAcrossY > 4.0f : tAcrossY > 0.0f && tAcrossX > 4.0f;
+            };
+            std::string tReleasedAt;
+            {
+                ktest::StderrCapture tQuiet;
+                Key(true, rWay.mKey);
+                for (int i = 0; i < 24 && AdventureLevel::Fetch() == rFloor && !HalfOnTheLadder(); i++) Ticks(1);
+                tReleasedAt = std::to_string(rLeader->GetWorldX() - tLadderX) + ", " + std::to_string(rLeader->GetWorldY() - tLadderY);
+                Key(false, rWay.mKey);
+                for (int i = 0; i < 60 && AdventureLevel::Fetch() == rFloor; i++) Ticks(1);
+            }
+            AdventureLevel* rBeyond = AdventureLevel::Fetch();
+            ASSERT_NE(rBeyond, nullptr);
+            EXPECT_NE(rBeyond, rFloor) << "no change of floor; the key was let go at " << tReleasedAt
+                                       << " from the ladder's top tile";
+            if (rBeyond != rFloor) {
+                EXPECT_STREQ(rBeyond->GetName(), "RandomLevel");
+                tTaken++;
+            }
+        }
+    }
+    EXPECT_GT(tTaken, 0);
+}
+
 // Up the ladder the party stands on the meadow's path beside the west gap, free to walk:
 // no minigame or offer waits there, and walking west takes it down to a floor again.
 TEST_F(SampleRandomLevel, TheLadderLeavesThePartyOnThePathFromWhichTheWestGapLeadsDownAgain)

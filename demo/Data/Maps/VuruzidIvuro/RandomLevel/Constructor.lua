@@ -20,6 +20,13 @@ VM_SetVar(sScenes .. "iMinesFloorSeed" .. iFloor, "S", tostring(AdlevGenerator_G
 -- foot of its entrance ladder.
 local iExitX, iExitY = AdlevGenerator_GetProperty("Exit Position")
 AL_SetProperty("Create Staircase", "Ladder Down", iExitX * 16, iExitY * 16, 16, 16, "Down", "Nonexistant", "RANDOMLEVEL")
+-- A staircase takes the leader whose box holds its centre: this one only once the box
+-- stands on the middle of the ladder's top tile. Four more without a picture, their
+-- centres a quarter tile in from that tile's corners, take the leader as soon as half its
+-- box stands on the tile, from above or from either side.
+for _, zCorner in ipairs({ { "Ladder Down NW", -4, -4 }, { "Ladder Down NE", 4, -4 }, { "Ladder Down SW", -4, 4 }, { "Ladder Down SE", 4, 4 } }) do
+    AL_SetProperty("Create Staircase", zCorner[1], iExitX * 16 + zCorner[2], iExitY * 16 + zCorner[3], 16, 16, "Hidden", "Nonexistant", "RANDOMLEVEL")
+end
 
 -- The entrance ladder climbs back up: from floor 1 to the meadow, onto the path right
 -- beside the west gap's stairs that lead down here, from any deeper floor to the floor
