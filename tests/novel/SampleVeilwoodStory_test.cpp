@@ -136,8 +136,11 @@ protected:
         }
         return pTest();
     }
+    // A key pressed in one tick and released in the next; at a name entry, once it
+    // takes keys, as a player types who has seen it open.
     void Key(int pScancode)
     {
+        AwaitNameKeys();
         mControls->InformOfPress(pScancode, -2, -2);
         Tick();
         mControls->InformOfRelease(pScancode, -2, -2);
@@ -146,6 +149,10 @@ protected:
     void Rest(int pTicks)
     {
         for (int i = 0; i < pTicks; i++) Tick();
+    }
+    void AwaitNameKeys()
+    {
+        for (VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch(); rDialogue && rDialogue->GetNameEntryHold() > 0;) Tick();
     }
     // At the name entry: the name as it stands taken, the first choice made, and the
     // story played by clicks to the credits.
@@ -255,6 +262,7 @@ protected:
     {
         ClickBar(1);
         ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }));
+        AwaitNameKeys();
     }
     // A new game played to a checkpoint: the pier's "Harbour", or "Storm", just after the
     // name entry's name is taken.
@@ -331,6 +339,14 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
         auto Heard = [&] {
             tLines.push_back(Shown());
             EXPECT_TRUE(SpeakerOnStage());
+            // The narration is the player's own thoughts: it never speaks to them.
+            if (!strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Thought")) {
+                std::string tWords = " " + tLines.back() + " ";
+                for (char& rCharacter : tWords)
+                    rCharacter = isalpha(static_cast<unsigned char>(rCharacter)) ? static_cast<char>(tolower(static_cast<unsigned char>(rCharacter))) : ' ';
+                for (const char* rWord : {" you ", " your ", " yours "})
+                    EXPECT_EQ(tWords.find(rWord), std::string::npos) << "narration speaks to the player: " << tLines.back();
+            }
         };
         ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
         if (rBranch.mButtonY == 291) {
@@ -343,7 +359,7 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
             ASSERT_GE(tLines.size(), 2u);
             EXPECT_EQ(tLines[tLines.size() - 2], "Forty years I've kept this harbour. Never seen it do that.");
             // He is asked again right after, so the last line keeps him there.
-            EXPECT_EQ(tLines.back(), "Hale waits, in case you have anything else for him.");
+            EXPECT_EQ(tLines.back(), "Hale waits, in case I have anything else for him.");
             EXPECT_TRUE(VeilwoodDialogue::Fetch()->IsTalking());
             ClickTalk(VeilwoodDialogue::cxTalkLater);
             ClickBar(0);
@@ -1635,6 +1651,72 @@ TEST_F(SampleVeilwoodStory, SpacesAroundANameAreNoPartOfIt)
     EXPECT_EQ(Shown(), "ki bo? What a lovely name. Was that thunder?");
 }
 
+// A name entry as a player meets it: Mei's question types and the entry opens over it.
+// A key the player pressed to move the question on, as it fills or a moment after it
+// stands whole, belongs to the question: it types nothing and takes no name. What the
+// player then types after seeing the entry is the name, a space between letters kept
+// and spaces after them dropped, and Mei says it.
+struct NameEntryCase
+{
+    const char* mLabel;
+    int mEarlyKey;    // pressed before the player can have seen the entry; 0 for none
+    int mEarlyTicks;  // -1: while the question types; else ticks after the entry opened
+    std::vector<int> mTyped;
+    const char* mName;
+};
+
+class SampleVeilwoodNameEntry : public SampleVeilwoodStory, public ::testing::WithParamInterface<NameEntryCase>
+{
+};
+
+TEST_P(SampleVeilwoodNameEntry, MeiSaysTheNameThePlayerTyped)
+{
+    const NameEntryCase& rCase = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(1);
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsTyping() && strstr(rDialogue->GetText(), "And you are"); }));
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    auto Tap = [this](int pKey) {
+        mControls->InformOfPress(pKey, -2, -2);
+        Tick();
+        mControls->InformOfRelease(pKey, -2, -2);
+        Tick();
+    };
+    if (rCase.mEarlyKey && rCase.mEarlyTicks < 0) {
+        Tap(rCase.mEarlyKey);
+        ASSERT_TRUE(rDialogue->IsNameEntryActive()) << "the key did not show the question whole";
+    } else {
+        for (int i = 0; i < 60 && !rDialogue->IsNameEntryActive(); i++) Tick();
+        ASSERT_TRUE(rDialogue->IsNameEntryActive());
+        if (rCase.mEarlyKey) {
+            Rest(rCase.mEarlyTicks);
+            Tap(rCase.mEarlyKey);
+        }
+    }
+    // A second later the player has seen the entry, and types.
+    Rest(60);
+    for (const int tKey : rCase.mTyped) Key(tKey);
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
+    EXPECT_EQ(Shown(), std::string(rCase.mName) + "? What a lovely name. Was that thunder?");
+}
+
+const std::vector<int> cxKitForVor = {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE,
+                                      SDL_SCANCODE_K, SDL_SCANCODE_I, SDL_SCANCODE_T};
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SampleVeilwoodNameEntry,
+    ::testing::Values(NameEntryCase{"SpaceThatFillsTheQuestion", SDL_SCANCODE_SPACE, -1, cxKitForVor, "kit"},
+                      NameEntryCase{"SpaceJustAfterTheQuestionStands", SDL_SCANCODE_SPACE, 4, cxKitForVor, "kit"},
+                      NameEntryCase{"EnterJustAfterTheQuestionStands", SDL_SCANCODE_RETURN, 4, cxKitForVor, "kit"},
+                      NameEntryCase{"SpaceBetweenLetters", 0, 0,
+                                    {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_K,
+                                     SDL_SCANCODE_A, SDL_SCANCODE_SPACE, SDL_SCANCODE_B},
+                                    "ka b"},
+                      NameEntryCase{"SpacesAfterTheLetters", 0, 0, {SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE}, "Vor"}),
+    [](const ::testing::TestParamInfo<NameEntryCase>& pInfo) { return std::string(pInfo.param.mLabel); });
+
 // --- The pier's bar -----------------------------------------------------------------------
 
 TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawn)
@@ -2174,6 +2256,77 @@ TEST_F(SampleVeilwoodStory, TheWalkToTheLighthouseEndsBeforeItsPictureWhichTheGa
     EXPECT_GT(CountNear(Capture(), 565, 110, 840, 310, {226, 226, 232}), 200);
 }
 
+// The pier in the gallery, enlarged and in its cell, and on the save card is the pier
+// the player saw on arriving: across their width, the deck ends, the crates and the
+// lighthouse stand where they stood across the screen.
+TEST_F(SampleVeilwoodStory, TheGalleryAndTheSaveCardShowThePierAsItWasPlayed)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_EQ(Story()->GetBackgroundOffset(), 0.0f);
+    struct Landmark
+    {
+        const char* mName;
+        Colour mColour;
+        bool mRightEnd;  // where it ends on the right, else its middle
+    };
+    const Landmark cxLandmarks[] = {
+        {"the deck's end", {96, 74, 56}, true}, {"the crates", {170, 110, 50}, false}, {"the lighthouse's lamp", {250, 236, 160}, false}};
+    // Where a landmark stands across (pLft, pTop)-(pRgt, pBot), 0 at its left edge and
+    // 1 at its right; -1 when it is not there.
+    auto Across = [](const Shot& pShot, int pLft, int pTop, int pRgt, int pBot, const Landmark& pMark) {
+        int tFirst = pRgt, tLast = -1, tCount = 0;
+        for (int y = pTop; y < pBot; y++) {
+            for (int x = pLft; x < pRgt; x++) {
+                if (!pShot.IsNear(x, y, pMark.mColour.mR, pMark.mColour.mG, pMark.mColour.mB, 12)) continue;
+                tFirst = std::min(tFirst, x);
+                tLast = std::max(tLast, x);
+                tCount++;
+            }
+        }
+        if (tCount < 12) return -1.0;
+        const double tAt = pMark.mRightEnd ? tLast + 1.0 : (tFirst + tLast + 1.0) / 2.0;
+        return (tAt - pLft) / (pRgt - pLft);
+    };
+    // The scene between the guide strip and the bar.
+    const Shot tScene = Capture();
+    std::vector<double> tPlayed;
+    for (const Landmark& rMark : cxLandmarks) {
+        tPlayed.push_back(Across(tScene, 0, 100, veilwoodtest::cxCanvasW, 600, rMark));
+        ASSERT_GT(tPlayed.back(), 0.0) << rMark.mName << " not on the pier";
+    }
+    auto Compare = [&](const Shot& pShot, int pLft, int pTop, int pRgt, int pBot) {
+        for (size_t i = 0; i < tPlayed.size(); i++)
+            EXPECT_NEAR(Across(pShot, pLft, pTop, pRgt, pBot, cxLandmarks[i]), tPlayed[i], 0.02) << cxLandmarks[i].mName;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheLoadScreen());
+    Rest(30);
+    {
+        SCOPED_TRACE("the save card");
+        const float tLft = Title()->GetCardLeft(0);
+        ASSERT_STREQ(Title()->GetPreview(0).mPlayerName, "Vor");
+        Compare(Capture(), static_cast<int>(tLft), 193, static_cast<int>(tLft + VeilwoodMenu::cxCardPictureW), 363);
+    }
+    Click(50, 15);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+    Rest(30);
+    Click(200, 550);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    ASSERT_STREQ(Title()->GetGalleryName(0), "Root/Images/Backgrounds/All/Harbour");
+    Rest(30);
+    {
+        SCOPED_TRACE("the gallery's cell");
+        Compare(Capture(), 315, 130, 315 + 228, 130 + 158);
+    }
+    Click(315 + 114, 130 + 79);
+    ASSERT_EQ(Title()->GetZoomedCell(), 0);
+    Rest(30);
+    {
+        SCOPED_TRACE("the enlarged picture");
+        Compare(Capture(), 300, 116, 1066, 653);
+    }
+}
+
 TEST_F(SampleVeilwoodStory, EveryImageTheStoryNamesIsLoaded)
 {
     // Each whole image path written in any of the story's scripts, the title's art
@@ -2486,6 +2639,47 @@ TEST_F(SampleVeilwoodStory, TalkModeSaysWhyAClickFindsNothing)
     ASSERT_TRUE(rDialogue->IsTalking());
     const auto tLanternRow = LightMask(Said(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter)), 400, 38, 966, 80);
     EXPECT_GT(MaskDifference(tEmptyRow, tLanternRow), 100u) << "the empty row asks for someone to be chosen";
+}
+
+// In Talk mode with the lantern found and no one chosen, only the lantern's slot asks
+// for someone to show it to. An empty slot and the two arrows, dimmed with nothing to
+// scroll, hold nothing to show: pointed at or clicked, the line under the time bar
+// reads as it does over the scene.
+TEST_F(SampleVeilwoodStory, TheRowsEmptySlotsAndDimmedArrowsAskForNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    LookAt("Lantern");
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    auto Said = [this](int pX, int pY) {
+        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
+        Rest(20);
+        return LightMask(Capture(), 400, 38, 966, 80);
+    };
+    const auto tOverScene = Said(683, 300);
+    const TwoDimensionReal& rLantern = rDialogue->GetBarRect(4);
+    ASSERT_GT(MaskDifference(tOverScene, Said(static_cast<int>(rLantern.mXCenter), static_cast<int>(rLantern.mYCenter))), 100u)
+        << "the lantern's slot asks for nothing";
+
+    struct Place
+    {
+        const char* mName;
+        int mRect;
+    };
+    for (const Place& rPlace : {Place{"an empty slot", 5}, Place{"the last slot", 4 + VeilwoodDialogue::cxInventorySlots - 1},
+                                Place{"the left arrow", 2}, Place{"the right arrow", 3}}) {
+        SCOPED_TRACE(rPlace.mName);
+        const TwoDimensionReal& rBox = rDialogue->GetBarRect(rPlace.mRect);
+        const int tX = static_cast<int>(rBox.mXCenter);
+        const int tY = static_cast<int>(rBox.mYCenter);
+        EXPECT_LT(MaskDifference(tOverScene, Said(tX, tY)), 20u) << "pointing at it asks for something";
+        Click(tX, tY);
+        EXPECT_TRUE(rDialogue->IsTalking());
+        EXPECT_EQ(rDialogue->GetSelectedTalker(), -1);
+        EXPECT_LT(MaskDifference(tOverScene, Said(tX, tY)), 20u) << "the click on it was answered";
+        EXPECT_LT(MaskDifference(tOverScene, Said(683, 300)), 20u) << "the click on it was answered";
+    }
 }
 
 // Every guide line under the time bar stands wholly on its dark strip, descenders

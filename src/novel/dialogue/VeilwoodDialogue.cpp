@@ -191,6 +191,7 @@ void VeilwoodDialogue::ResetToStartValues()
     mRenameKeptAtOnce = false;
     mCapsLock = false;
     mNameTicks = 0;
+    mNameEntryHold = 0;
     SetPlayerName(cxDefaultPlayerName);
 }
 

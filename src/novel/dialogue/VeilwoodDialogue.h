@@ -28,6 +28,10 @@ public:
     // Ten characters and the terminator.
     static constexpr int cxPlayerNameLen = 11;
     static constexpr int cxMaxNameChars = cxPlayerNameLen - 1;
+    // Ticks after the name entry opens over a line in which keys still belong to the
+    // line: a key the player pressed to move it on lands a moment after the entry
+    // stands, and is neither typed nor taken as Enter.
+    static constexpr int cxNameEntryHoldTicks = 20;
     static constexpr int cxSpeakerNameLen = 87;
     // A tag argument keeps at most 79 characters.
     static constexpr int cxTagArgLen = 80;
@@ -181,12 +185,21 @@ public:
         mNameEntryActive = true;
         mRenameKeptAtOnce = false;
     }
+    // The entry opened by the story over its text (the tag, or a rename asked for at the
+    // load): it takes keys once the hold is over.
+    void ActivateNameEntryOverText()
+    {
+        ActivateNameEntry();
+        mNameEntryHold = cxNameEntryHoldTicks;
+    }
     // Opens the name entry when the load screen asked for a rename, and takes the request;
     // a line still typing is let out first, so that the entry stands over the whole of it.
     // The name taken there is saved with the game as soon as the entry closes.
     void OpenRequestedRename();
     void DeactivateNameEntry();
     bool IsNameEntryActive() const { return mNameEntryActive; }
+    // Ticks before the open entry takes keys.
+    int GetNameEntryHold() const { return mNameEntryActive ? mNameEntryHold : 0; }
     bool IsCapsLockOn() const { return mCapsLock; }
     void UpdateNameEntry();
     void RenderNameEntry();
@@ -300,6 +313,8 @@ public:
     // and its two arrows. The row is drawn over the scene and the talkers, so what
     // lies under it answers neither hover nor click there.
     bool IsOnItemRow(float pX, float pY) const;
+    // Whether the point lies on a slot of the row that holds a found object, as drawn.
+    bool IsOnFoundObject(float pX, float pY) const;
     int GetEdgeScrollTimer() const { return mEdgeScrollTimer; }
     int GetSelectionTimer() const { return mSelectionTimer; }
     int GetTalkPanelTimer() const { return mTalkPanelTimer; }
@@ -457,6 +472,8 @@ private:
     bool mCapsLock = false;
     int32_t mNameLength = 3;
     int32_t mNameTicks = 0;
+    // Ticks left in which the open entry takes no key.
+    int32_t mNameEntryHold = 0;
     char mPlayerName[cxPlayerNameLen] = {};
     bool mAssetsReady = false;
     BirchFont* rTextFont = nullptr;

@@ -145,6 +145,10 @@ void VeilwoodDialogue::AppendNameCharacter(char pCharacter)
 void VeilwoodDialogue::UpdateNameEntry()
 {
     mNameTicks++;
+    if (mNameEntryHold > 0) {
+        mNameEntryHold--;
+        return;
+    }
     ControlManager* rControls = ControlManager::Fetch();
     if (!rControls) return;
     // Every key pressed in the tick is typed, in order: a quick typist's two presses (a

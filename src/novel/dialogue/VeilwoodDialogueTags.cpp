@@ -94,7 +94,7 @@ void VeilwoodDialogue::HandleTag(const char* pTag, bool pAllowRemap)
     } else if (Matches(pTag, "[BR]", tArgs)) {
         mBreakWait = true;
     } else if (Matches(pTag, "[ACTIVATENAMEENTRY]", tArgs)) {
-        ActivateNameEntry();
+        ActivateNameEntryOverText();
     } else if (Matches(pTag, "[GLITCH]", tArgs)) {
         mGlitchTimer = 0;
         mGlitchLength = cxGlitchTicks;

@@ -47,7 +47,7 @@ void VeilwoodDialogue::OpenRequestedRename()
     // just put back takes its places first, rather than stand where it stood in the
     // game played before and jump once the name is taken.
     PlaceCharacters();
-    ActivateNameEntry();
+    ActivateNameEntryOverText();
     mRenameKeptAtOnce = true;
     VeilwoodMenu::xImmediateRename = false;
 }

@@ -15,6 +15,7 @@
 #include "world/tilemaps/ObjectInfoPack.h"
 #include "world/tilemaps/TiledLevel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -100,6 +101,16 @@ bool VeilwoodDialogue::IsOnItemRow(float pX, float pY) const
     const TwoDimensionReal& rLast = mBarRects[4 + cxInventorySlots - 1];
     return pX >= rFirst.mLft - cxItemRowMargin && pX <= rLast.mRgt + cxItemRowMargin && tY >= rFirst.mTop - cxItemRowMargin &&
            tY <= rLast.mBot + cxItemRowMargin;
+}
+
+bool VeilwoodDialogue::IsOnFoundObject(float pX, float pY) const
+{
+    const float tY = pY - GetBarDrop();
+    const int tFilled = std::min(cxInventorySlots, mDiscoveredObjects->GetListSize() - mInventoryScroll);
+    for (int k = 0; k < tFilled; k++) {
+        if (mBarRects[4 + k].IsPointWithin(pX, tY)) return true;
+    }
+    return false;
 }
 
 void VeilwoodDialogue::DeactivateTalkingMode()

@@ -227,27 +227,30 @@ void VeilwoodDialogue::RenderInvestigationMode()
     }
 
     // 2b. In Talk mode a line under the time bar says what the clicks do: choose
-    // someone, then show them a found object from the row. Pointing at the row with no
-    // one chosen, it says that someone must be chosen first; a found object clicked
-    // then is answered in gold for a while. With nothing found yet, it says so.
+    // someone, then show them a found object from the row. Pointing at a found object
+    // with no one chosen, it says that someone must be chosen first; a found object
+    // clicked then is answered in gold for a while. With nothing found yet, the row
+    // says so. An empty slot or an arrow holds nothing to show: there the line stays
+    // as it reads off the row.
     if (mTalking && rInterfaceFont && mTalkables->GetListSize() > 0) {
         float tMX = 0.0f, tMY = 0.0f;
         veilwood::ReadMouse(tMX, tMY);
-        const bool tOnRow = IsOnItemRow(tMX, tMY);
+        const bool tNothingFound = mDiscoveredObjects->GetListSize() == 0;
         std::string tLine;
         const bool tLookFirst = mLookFirstTimer > 0;
         const bool tAnswer = tLookFirst || (mSelectedTalker == -1 && mShowToNoOneTimer > 0);
         if (tLookFirst) tLine = "To look at that, switch to Look with the button at the lower left.";
         else if (tAnswer) tLine = "Whom to show it to? Choose someone above first, then click the object again.";
         // With the row still empty there is nothing to show anyone, chosen or not.
-        else if (mSelectedTalker == -1 && tOnRow && mDiscoveredObjects->GetListSize() == 0)
+        else if (mSelectedTalker == -1 && tNothingFound && IsOnItemRow(tMX, tMY))
             tLine = "Nothing found yet to show anyone. Look around first.";
-        else if (mSelectedTalker == -1 && tOnRow) tLine = "Choose someone to talk to first, then show them a found object.";
+        else if (mSelectedTalker == -1 && IsOnFoundObject(tMX, tMY))
+            tLine = "Choose someone to talk to first, then show them a found object.";
         else if (mSelectedTalker == -1) tLine = "Click someone to talk to them; a found object clicked then is shown to them.";
         else {
             const char* tName = mTalkables->GetNameOfElementBySlot(mTalkScroll + mHoveredPortrait);
             // With the row still empty there is nothing to click: the line says so.
-            if (mDiscoveredObjects->GetListSize() == 0)
+            if (tNothingFound)
                 tLine = std::string("Nothing found yet to show to ") + (tName ? tName : "them") + ". Look around first.";
             else
                 tLine = std::string("Click a found object in the row below to show it to ") + (tName ? tName : "them") + ".";

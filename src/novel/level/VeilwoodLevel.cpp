@@ -32,8 +32,6 @@ namespace {
 constexpr const char* cxDefaultBackground = "Root/Images/Backgrounds/All/Classroom";
 constexpr const char* cxLastBackgroundVar = "Root/Variables/System/Player/LastBackground";
 constexpr const char* cxPlayTimeVar = "Root/Variables/System/Player/PlayTime";
-// Twice the canvas width: the background is drawn at half scale.
-constexpr float cxScreenInPicturePixels = 2.0f * veilwood::cxCanvasW;
 
 SysVar* QuietVariable(const char* pPath)
 {
@@ -116,7 +114,7 @@ void VeilwoodLevel::SetBackground(const char* pPath)
 float VeilwoodLevel::GetMinimumBackgroundOffset() const
 {
     if (!rBackground) return 0.0f;
-    return std::min(0.0f, cxScreenInPicturePixels - static_cast<float>(rBackground->GetTrueWidth()));
+    return std::min(0.0f, veilwood::cxScreenInPictureW - static_cast<float>(rBackground->GetTrueWidth()));
 }
 
 void VeilwoodLevel::SetBackgroundOffset(float pOffset)

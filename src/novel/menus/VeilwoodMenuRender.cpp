@@ -172,7 +172,7 @@ void VeilwoodMenu::RenderGallery()
         if (!rPageImages[k]) continue;
         const TwoDimensionReal& rCell = mGalleryCells[k];
         rImages[cxImgGalleryBack]->Draw(rCell.mLft - 21.0f, rCell.mTop - 21.0f);
-        veilwood::DrawStretched(rPageImages[k], rCell.mLft, rCell.mTop, rCell.mRgt, rCell.mBot);
+        veilwood::DrawSceneStretched(rPageImages[k], rCell.mLft, rCell.mTop, rCell.mRgt, rCell.mBot);
     }
     if (mZoomedCell == -1) {
         // An arrow with no page beyond it is drawn greyed, plainly out of use.
@@ -203,22 +203,21 @@ void VeilwoodMenu::RenderGallery()
     }
     rImages[cxImgBack]->Draw();
     // The enlarged picture is centred on the nine cells it stands for (x 315 to 1049),
-    // and ends above the close-zoom button; it keeps its own proportions inside that.
+    // and ends above the close-zoom button; the scene keeps its own proportions inside that.
     if (mZoomedCell >= 0 && rPageImages[mZoomedCell]) {
         BirchBitmap* rPicture = rPageImages[mZoomedCell];
         const float cxLft = 300.0f, cxTop = 116.0f, cxRgt = 1066.0f, cxBot = 653.0f;
-        const float tTrueW = static_cast<float>(rPicture->GetTrueWidth());
-        const float tTrueH = static_cast<float>(rPicture->GetTrueHeight());
+        const veilwood::SceneShare tShare = veilwood::ScreenShareOf(rPicture);
         float tW = cxRgt - cxLft;
         float tH = cxBot - cxTop;
-        if (tTrueW > 0.0f && tTrueH > 0.0f) {
-            const float tScale = std::min(tW / tTrueW, tH / tTrueH);
-            tW = tTrueW * tScale;
-            tH = tTrueH * tScale;
+        if (tShare.mW > 0.0f && tShare.mH > 0.0f) {
+            const float tScale = std::min(tW / tShare.mW, tH / tShare.mH);
+            tW = tShare.mW * tScale;
+            tH = tShare.mH * tScale;
         }
         const float tX = (cxLft + cxRgt - tW) * 0.5f;
         const float tY = (cxTop + cxBot - tH) * 0.5f;
-        veilwood::DrawStretched(rPicture, tX, tY, tX + tW, tY + tH);
+        veilwood::DrawSceneStretched(rPicture, tX, tY, tX + tW, tY + tH);
     }
     KestrelColor::ClearMixer();
 }
@@ -251,7 +250,7 @@ void VeilwoodMenu::RenderLoadMenu()
         }
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         if (tSelected) rImages[cxImgLoadSelected]->Draw(mSlotCards[k].mLft, mSlotCards[k].mTop);
-        veilwood::DrawStretched(rPreview.rBackground, tX, 193.0f, tX + cxCardPictureW, 363.0f);
+        veilwood::DrawSceneStretched(rPreview.rBackground, tX, 193.0f, tX + cxCardPictureW, 363.0f);
         if (tSelected) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);
         else KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
         // The name is the player's own text: drawn as it stands, never as a format.

@@ -18,6 +18,9 @@ namespace veilwood {
 constexpr const char* cxStoryPathVar = "Root/Paths/System/Startup/sVeilwoodPath";
 constexpr float cxCanvasW = 1366.0f;
 constexpr float cxCanvasH = 768.0f;
+// One screen in the pixels of a background picture, which the level draws at half scale.
+constexpr float cxScreenInPictureW = 2.0f * cxCanvasW;
+constexpr float cxScreenInPictureH = 2.0f * cxCanvasH;
 
 inline BirchBitmap* QuietBitmap(const char* pPath)
 {
@@ -83,6 +86,7 @@ inline void RunScriptWith(const char* pPath, const char* pArgument)
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 
 namespace veilwood {
 
@@ -117,10 +121,36 @@ inline void DrawPart(BirchBitmap* pImage, float pS0, float pT0, float pS1, float
     glEnd();
 }
 
-// The whole picture stretched over a rectangle, texture coordinate (0, 1) at the top left.
-inline void DrawStretched(BirchBitmap* pImage, float pLft, float pTop, float pRgt, float pBot)
+// The part of a background picture that the level shows on one screen before the
+// player pans: from its top left corner, one screen or the whole picture where it is
+// smaller. Texture coordinates s from 0 to mS1 and t from mT0 up to 1 (the top), and
+// its size in picture pixels.
+struct SceneShare
 {
-    DrawPart(pImage, 0.0f, 0.0f, 1.0f, 1.0f, pLft, pTop, pRgt, pBot);
+    float mS1 = 1.0f;
+    float mT0 = 0.0f;
+    float mW = 0.0f;
+    float mH = 0.0f;
+};
+inline SceneShare ScreenShareOf(const BirchBitmap* pImage)
+{
+    SceneShare tShare;
+    if (!pImage) return tShare;
+    const float tTrueW = static_cast<float>(pImage->GetTrueWidth());
+    const float tTrueH = static_cast<float>(pImage->GetTrueHeight());
+    tShare.mW = std::min(tTrueW, cxScreenInPictureW);
+    tShare.mH = std::min(tTrueH, cxScreenInPictureH);
+    if (tTrueW > 0.0f) tShare.mS1 = tShare.mW / tTrueW;
+    if (tTrueH > 0.0f) tShare.mT0 = 1.0f - tShare.mH / tTrueH;
+    return tShare;
+}
+
+// A scene as the player saw it, stretched over a rectangle: a picture wider than the
+// screen, which pans in play, shows the screen's part of it rather than the whole.
+inline void DrawSceneStretched(BirchBitmap* pImage, float pLft, float pTop, float pRgt, float pBot)
+{
+    const SceneShare tShare = ScreenShareOf(pImage);
+    DrawPart(pImage, 0.0f, tShare.mT0, tShare.mS1, 1.0f, pLft, pTop, pRgt, pBot);
 }
 
 // A corner button (close, settings) under the mouse: it lights up and takes a white

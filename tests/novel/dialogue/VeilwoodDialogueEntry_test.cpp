@@ -76,6 +76,15 @@ TEST_F(VeilwoodDialogueTest, NameEntryHoldsTheRevealAndOpensOnRequest)
     Steps(10);
     EXPECT_EQ(Revealed(0), "a");
     EXPECT_TRUE(mDialogue->IsStoppingEvents());
+    // Keys pressed just as the entry opens over the line are the line's: a Space meant
+    // to move it on types nothing, an Enter takes no name.
+    ASSERT_TRUE(mDialogue->IsNameEntryActive());
+    ASSERT_GT(mDialogue->GetNameEntryHold(), 0);
+    Tap(ktest::cxKeySpace);
+    Tap(ktest::cxKeyReturn);
+    EXPECT_TRUE(mDialogue->IsNameEntryActive());
+    EXPECT_STREQ(mDialogue->GetPlayerName(), "Vor");
+    Steps(VeilwoodDialogue::cxNameEntryHoldTicks);
     Tap(ktest::cxKeyReturn);
     EXPECT_FALSE(mDialogue->IsNameEntryActive());
     Steps(3);
@@ -84,6 +93,7 @@ TEST_F(VeilwoodDialogueTest, NameEntryHoldsTheRevealAndOpensOnRequest)
     VeilwoodMenu::xImmediateRename = true;
     Step();
     EXPECT_TRUE(mDialogue->IsNameEntryActive());
+    EXPECT_GT(mDialogue->GetNameEntryHold(), 0);
     EXPECT_FALSE(VeilwoodMenu::xImmediateRename);
 
     const struct

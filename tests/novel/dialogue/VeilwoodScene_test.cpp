@@ -71,9 +71,11 @@ protected:
         mControls->PostUpdate();
         rGlobal->gLogicTicks++;
     }
-    // A key pressed in one tick and released in the next.
+    // A key pressed in one tick and released in the next; at a name entry, once it
+    // takes keys, as a player types who has seen it open.
     void Key(int pScancode)
     {
+        while (VeilwoodDialogue::Fetch()->GetNameEntryHold() > 0) Tick();
         mControls->InformOfPress(pScancode, -2, -2);
         Tick();
         mControls->InformOfRelease(pScancode, -2, -2);

@@ -754,11 +754,11 @@ TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureStandsCentredInItsPanel)
 }
 
 // The enlarged picture keeps its own proportions: the moon stays round, the harbour
-// as wide for its height as its art.
+// as wide for its height as the screen the player saw it on (its art is wider still,
+// and pans in play).
 TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureKeepsItsProportions)
 {
     ASSERT_NO_FATAL_FAILURE(OpenTheGalleryOnTheHarbour());
-    BirchBitmap* rPicture = Title()->GetPageImage(0);
     Click(315 + 114, 130 + 79);
     ASSERT_EQ(Title()->GetZoomedCell(), 0);
     Rest();
@@ -784,8 +784,8 @@ TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureKeepsItsProportions)
     ASSERT_GE(tTop, 0);
     ASSERT_GE(tLft, 0);
     const double tShown = static_cast<double>(tRgt - tLft + 1) / static_cast<double>(tBot - tTop + 1);
-    const double tArt = static_cast<double>(rPicture->GetTrueWidth()) / static_cast<double>(rPicture->GetTrueHeight());
-    EXPECT_NEAR(tShown, tArt, 0.03 * tArt) << (tRgt - tLft + 1) << " x " << (tBot - tTop + 1);
+    const double tScreen = 1366.0 / 768.0;
+    EXPECT_NEAR(tShown, tScreen, 0.03 * tScreen) << (tRgt - tLft + 1) << " x " << (tBot - tTop + 1);
 }
 
 // The enlarged picture takes its panel alone: in the panel's margins around it only

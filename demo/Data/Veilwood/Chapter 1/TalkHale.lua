@@ -17,7 +17,7 @@ end
 -- He stays on the pier while he waits for more, as the talk panel shows him after it;
 -- the next look (Examine.lua) clears the stage, so nothing of him stands over the
 -- pier's close-ups later. Later is what sends him back.
-LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: Hale waits, in case you have anything else for him.")
+LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: Hale waits, in case I have anything else for him.")
 Cutscene_CreateEvent("Back to the pier")
     REvent_SetProperty("InstructionExec", "Dia_SetProperty('Start Investigation')")
 DL_PopActiveObject()
