@@ -1665,6 +1665,11 @@ struct NameEntryCase
     const char* mName;
 };
 
+void PrintTo(const NameEntryCase& pCase, std::ostream* pOut)
+{
+    *pOut << pCase.mLabel;
+}
+
 class SampleVeilwoodNameEntry : public SampleVeilwoodStory, public ::testing::WithParamInterface<NameEntryCase>
 {
 };
