@@ -250,6 +250,8 @@ public:
     float GetEntitiesY() const { return mEntitiesY; }
     const TwoDimensionReal& GetSystemButton() const { return mSystemButton; }
     const TwoDimensionReal& GetCorrupterButton() const { return mCorrupterButton; }
+    // The spell strip's box, as the last tick placed it.
+    const TwoDimensionReal& GetUnrolledRect() const { return mUnrolledRect; }
 
     // The level's console starts its next line after a break.
     static bool xNextLineHasBreak;

@@ -10,9 +10,13 @@
 #include "roomgraph/level/ConsoleString.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,13 @@ float WholePixel(float pY)
 // The text stands this far inside the pane's border, as the other panes' text does:
 // with the widest wrapped line it keeps the same room at the right edge.
 constexpr float cxConsoleTextInset = 5.0f;
+
+// The width of a piece of text without the blanks that end it.
+float InkWidth(const BirchFont* pFont, const char* pText, size_t pLength)
+{
+    while (pLength > 0 && pText[pLength - 1] == ' ') pLength--;
+    return static_cast<float>(pFont->GetTextWidth(std::string(pText, pLength).c_str()));
+}
 
 } // namespace
 
@@ -104,6 +115,18 @@ void MirefellLevel::RenderConsolePane()
         rConsoleFont->DrawText(tTextX, WholePixel(tBaseline), 0, 1.0f, "Press any key to continue.");
         tBaseline += tStep;
     }
+    // The spell strip stands over the log's top right corner. A line drawn beside it
+    // is wrapped again, to the room left of it, and its pieces are stacked upward; a
+    // line whose pieces would not all fit in the box is left out with the older ones.
+    const bool tHasStrip = mMagicScript && mUnrolledRect.GetWidth() >= 10.0f && mUnrolledRect.GetHeight() >= 10.0f;
+    const float tStripTop = mUnrolledRect.mTop - mConsoleY;
+    const float tStripBot = mUnrolledRect.mBot - mConsoleY;
+    const float tBesideWidth = mUnrolledRect.mLft - mConsoleX - tTextX - cxConsoleTextInset;
+    const float tTopLimit = mConsoleIndent - 0.7f * tStep;
+    const float tFontHeight = static_cast<float>(rConsoleFont->GetTextHeight());
+    std::vector<std::pair<size_t, size_t>> tPieces;
+    bool tDrewLine = false;
+
     int tIndex = 0;
     for (BirchLinkedListEntry* rEntry = mConsoleLines->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tIndex++) {
         const ConsoleString* rLine = static_cast<const ConsoleString*>(rEntry->rData);
@@ -111,10 +134,39 @@ void MirefellLevel::RenderConsolePane()
             if (tIndex > 0) tBaseline += tStep * 0.25f;
             continue;
         }
+        const char* rText = rLine->mText ? rLine->mText : "";
+        const float tRise = rLine->mHeight + 2.0f;
+        const bool tBeside = tHasStrip && tBaseline < tStripBot && tBaseline + tFontHeight > tStripTop;
         rLine->mColor.SetAsMixer();
-        rConsoleFont->DrawText(tTextX, WholePixel(tBaseline), 0, 1.0f, rLine->mText ? rLine->mText : "");
-        tBaseline -= rLine->mHeight + 2.0f;
-        if (tBaseline < mConsoleIndent - 0.7f * tStep) break;
+        if (!tBeside || InkWidth(rConsoleFont, rText, strlen(rText)) <= tBesideWidth) {
+            rConsoleFont->DrawText(tTextX, WholePixel(tBaseline), 0, 1.0f, rText);
+            tDrewLine = true;
+            tBaseline -= tRise;
+            if (tBaseline < tTopLimit) break;
+            continue;
+        }
+
+        tPieces.clear();
+        const size_t tLength = strlen(rText);
+        BirchFontWrap tWrap(rConsoleFont, rText, tLength, std::max(tBesideWidth, 1.0f));
+        for (size_t tPlace = 0; tPlace < tLength;) {
+            size_t tTaken = std::max<size_t>(tWrap.NextPiece(tPlace, tLength), 1);
+            // A word with no blank to cut at keeps the letter that passed the room,
+            // which would stand under the strip: the piece ends before it. A blank
+            // ending the piece draws nothing and may pass.
+            while (tTaken > 1 && InkWidth(rConsoleFont, rText + tPlace, tTaken) > tBesideWidth) tTaken--;
+            tPieces.emplace_back(tPlace, tTaken);
+            tPlace += tTaken;
+        }
+        const float tHighest = tBaseline - tRise * static_cast<float>(tPieces.size() - 1);
+        if (tDrewLine && tHighest < tTopLimit) break;
+        for (auto rPiece = tPieces.rbegin(); rPiece != tPieces.rend(); ++rPiece) {
+            const std::string tPiece(rText + rPiece->first, rPiece->second);
+            rConsoleFont->DrawText(tTextX, WholePixel(tBaseline), 0, 1.0f, tPiece.c_str());
+            tBaseline -= tRise;
+        }
+        tDrewLine = true;
+        if (tBaseline < tTopLimit) break;
     }
     glTranslatef(-mConsoleX, -mConsoleY, 0.0f);
     KestrelColor::ClearMixer();

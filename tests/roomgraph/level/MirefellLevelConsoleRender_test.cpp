@@ -1,17 +1,22 @@
 // The console pane on screen: lines stacked from the bottom by their heights, the
-// quarter-step gap of a padding line (none when it is the newest), the frame, and
-// the key prompt that lifts the lines.
+// quarter-step gap of a padding line (none when it is the newest), the frame, the
+// key prompt that lifts the lines, and lines beside the spell strip kept clear of it.
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "menus/MenuFixtures.h"
 #include "present/fonts/FontFixtures.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
+#include "roomgraph/corrupter/MagicPack.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "support/RoomGraphAssets.h"
+#include "support/StaticGuards.h"
 #include "support/ValueGuard.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
 #include "world/maps/MapManager.h"
 
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -126,6 +131,93 @@ TEST_F(ConsoleRender, TheKeyPromptTakesTheFirstBaselineAndLiftsTheLinesOneStep)
     // Both lines begin with a capital, so their tops stand alike on one baseline.
     EXPECT_NEAR(tPrompt, tGreen, 1) << "the prompt takes the newest line's place";
     EXPECT_NEAR(TopOf(tWaiting, 1), tGreen + tStep, 1) << "the newest line is one step higher";
+}
+
+// Three spells make the strip at the log's top right three rows and more high. A
+// line too wide for the room left of it is drawn beside it in pieces, stacked upward;
+// as newer lines push it up past the strip it stands on one row again. On no row does
+// ink of the log fall inside the strip, and the log shows every line it shows whole:
+// its ink beside the strip is that of its newest lines.
+TEST_F(ConsoleRender, LinesBesideTheSpellStripWrapToTheRoomLeftOfIt)
+{
+    // The strip's frame and names need the corrupter's fonts and border image, which a
+    // level finds when it is made.
+    mLibraryOwned->RegisterFontAlias("Console Face", "Corrupter Menu Main");
+    mLibraryOwned->RegisterFontAlias("Console Face", "Corrupter Menu Small");
+    mLibraryOwned->AddPath("Root/Images/GUI/3DUI/");
+    mLibraryOwned->RegisterPointer("Root/Images/GUI/3DUI/CardBorder", new BirchBitmap(), BirchBitmap::DeleteThis);
+    mLevel = new MirefellLevel();
+    mMaps.ReceiveLevel(mLevel);
+    ASSERT_TRUE(mLevel->GetCorrupterMenu()->IsReady());
+    ktest::StaticListGuard tSpellsGuard{MagicPack::xMagicList};
+    for (const char* rName : { "Mend", "Ward", "Blink" }) {
+        MagicPack* tSpell = new MagicPack();
+        tSpell->SetName(rName);
+        tSpell->SetCorrupterMenuFlag(true);
+        MagicPack::GetMagicList()->AddElement(rName, tSpell, RootObject::DeleteThis);
+    }
+    mLevel->SetMagicScript("Spells.lua");
+    mLevel->Update();
+    const TwoDimensionReal tStrip = mLevel->GetUnrolledRect();
+    ASSERT_FLOAT_EQ(tStrip.GetHeight(), 16.0f + 3.0f * 17.0f);
+    ASSERT_FLOAT_EQ(tStrip.mLft, 966.0f - 225.0f);
+
+    BirchFont* rFont = mLevel->GetConsoleFont();
+    const std::string tLong = "The long line of this log runs on past the strip's left edge, "
+                              "word after word, until it ends here at last.";
+    ASSERT_GT(rFont->GetTextWidth(tLong.c_str()), 741);
+    ASSERT_LT(rFont->GetTextWidth(tLong.c_str()), 950);
+    const KestrelColor tGrey = KestrelColor::MapRGBAF(0.8f, 0.8f, 0.8f, 1.0f);
+    const auto Brightness = [](ktest::PieceReader& pReader, int pLft, int pTop, int pRgt, int pBot) {
+        long tSum = 0;
+        for (int y = pTop; y < pBot; y++)
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB tAt = pReader.At(x, y);
+                tSum += tAt.r + tAt.g + tAt.b;
+            }
+        return tSum;
+    };
+    const auto InkOf = [&](const char* pText) {
+        ktest::PieceReader tAlone([&]() {
+            tGrey.SetAsMixer();
+            rFont->DrawText(8.0f, 300.0f, 0, 1.0f, pText);
+            KestrelColor::ClearMixer();
+        });
+        return Brightness(tAlone, 0, 280, 1024, 350);
+    };
+    const long tLongInk = InkOf(tLong.c_str());
+    const long tShortInk = InkOf("Step.");
+
+    mLevel->AppendToConsole(tLong.c_str());
+    bool tSeenBeside = false;
+    for (int tNewer = 0; tNewer < 24; tNewer++) {
+        SCOPED_TRACE(tNewer);
+        ktest::PieceReader tLog([this]() { mLevel->RenderConsolePane(); });
+        ktest::PieceReader tStripAlone([this, tStrip]() { mLevel->GetCorrupterMenu()->RenderUnrolledMenu(tStrip); });
+        int tUnder = 0;
+        for (int y = 368; y < static_cast<int>(tStrip.mBot); y++)
+            for (int x = 741; x < 966; x++) {
+                const ktest::RGB tGot = tLog.At(x, y);
+                const ktest::RGB tWant = tStripAlone.At(x, y);
+                if (abs(tGot.r - tWant.r) + abs(tGot.g - tWant.g) + abs(tGot.b - tWant.b) > 6) tUnder++;
+            }
+        EXPECT_EQ(tUnder, 0) << "the log's ink runs under the strip";
+
+        // Beside the strip and below it, inside the frame: the newest short lines, then
+        // the long line whole or not at all.
+        const int tStripBot = static_cast<int>(tStrip.mBot);
+        const long tShown = Brightness(tLog, 3, 371, 741, tStripBot) + Brightness(tLog, 3, tStripBot, 963, 765);
+        const long tShorts = tShortInk * tNewer;
+        const bool tWhole = labs(tShown - tShorts - tLongInk) * 100 <= tShown;
+        // Gone, with the oldest short lines too once the log is full.
+        const long tShortsShown = (tShown + tShortInk / 2) / tShortInk;
+        const bool tGone = tShortsShown <= tNewer && labs(tShown - tShortsShown * tShortInk) * 100 <= tShown + 1;
+        EXPECT_TRUE(tWhole || tGone) << "ink " << tShown << ", short lines " << tShorts << ", the long line " << tLongInk;
+        // Ink right of the short lines and above the strip's foot is the long line's.
+        if (tWhole && Brightness(tLog, 300, 371, 741, tStripBot) > 0) tSeenBeside = true;
+        mLevel->AppendToConsole("Step.", 0.0f, tGrey);
+    }
+    EXPECT_TRUE(tSeenBeside) << "the long line never stood beside the strip";
 }
 
 } // namespace
