@@ -940,3 +940,88 @@ TEST_F(SampleVeilwoodMenus, TheGalleryArrowsAreGreyedWithNoPageToGoTo)
         EXPECT_EQ(Title()->GetGalleryPage(), 0);
     }
 }
+
+// --- Screens left before their fade has ended ---------------------------------------
+
+// One screen opened from the title, left by its back or Cancel button, and the next
+// one opened at once, while the first is still fading out. Once the second has faded
+// in, the canvas shows it alone: the very picture a title that stood still until then
+// shows when the same screen is opened from it.
+TEST_F(SampleVeilwoodMenus, AScreenLeftWhileFadingIsGoneOnceTheNextHasFadedIn)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    WriteGalleryWithHarbour();
+    struct Point
+    {
+        int mX, mY;
+    };
+    // The title's buttons, and the way out of each screen (the gallery's and the load
+    // screen's back arrows share the corner with the title's settings button).
+    const Point cxLoad{200, 360}, cxGallery{200, 550}, cxSettings{53, 15}, cxBack{53, 15}, cxCancel{943, 670};
+    struct Sequence
+    {
+        const char* mName;
+        Point mFirst;
+        Point mLeave;
+        Point mSecond;
+        int mScreen;
+        bool mSettings;
+    };
+    const int cxTitle = VeilwoodMenu::cxScreenTitle;
+    const int cxGalleryScreen = VeilwoodMenu::cxScreenGallery;
+    const int cxLoadScreen = VeilwoodMenu::cxScreenLoad;
+    const Sequence cxSequences[] = {
+        {"load then gallery", cxLoad, cxBack, cxGallery, cxGalleryScreen, false},
+        {"gallery then load", cxGallery, cxBack, cxLoad, cxLoadScreen, false},
+        {"load then settings", cxLoad, cxBack, cxSettings, cxTitle, true},
+        {"gallery then settings", cxGallery, cxBack, cxSettings, cxTitle, true},
+        {"settings then gallery", cxSettings, cxCancel, cxGallery, cxGalleryScreen, false},
+        {"settings then load", cxSettings, cxCancel, cxLoad, cxLoadScreen, false},
+    };
+    const auto Activate = [this] {
+        ASSERT_TRUE(mLua->LoadLuaString("VeilwoodMenu_SetProperty('Activate')"));
+        ASSERT_TRUE(mLua->ExecuteLoadedFile());
+        ASSERT_NE(Title(), nullptr);
+    };
+    // The second screen, faded in with the mouse at rest, then the screen seen; the
+    // settings are closed again after.
+    const auto OpenAndSettle = [this](const Sequence& pSequence, Shot& rShot) {
+        Click(pSequence.mSecond.mX, pSequence.mSecond.mY);
+        Rest(40);
+        ASSERT_EQ(Title()->GetScreen(), pSequence.mScreen);
+        ASSERT_EQ(VeilwoodSettingsMenu::Fetch()->IsOpen(), pSequence.mSettings);
+        rShot = Capture();
+        if (pSequence.mSettings) VeilwoodSettingsMenu::Fetch()->Cancel();
+        Rest(40);
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    for (const Sequence& rSequence : cxSequences) {
+        SCOPED_TRACE(rSequence.mName);
+        // The title bobs its card with its own ticks: the still title is opened as many
+        // ticks before the second screen as the quick sequence's title was.
+        ASSERT_NO_FATAL_FAILURE(Activate());
+        const uint32_t tQuickStart = rGlobal->gLogicTicks;
+        Click(rSequence.mFirst.mX, rSequence.mFirst.mY);
+        Rest();
+        Click(rSequence.mLeave.mX, rSequence.mLeave.mY);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+        ASSERT_FALSE(VeilwoodSettingsMenu::Fetch()->IsOpen());
+        const uint32_t tBeforeSecond = rGlobal->gLogicTicks - tQuickStart;
+        Shot tQuick;
+        ASSERT_NO_FATAL_FAILURE(OpenAndSettle(rSequence, tQuick));
+
+        ASSERT_NO_FATAL_FAILURE(Activate());
+        Rest(static_cast<int>(tBeforeSecond));
+        Shot tStill;
+        ASSERT_NO_FATAL_FAILURE(OpenAndSettle(rSequence, tStill));
+
+        int tDiffer = 0;
+        for (int y = 0; y < cxCanvasH; y++) {
+            for (int x = 0; x < cxCanvasW; x++) {
+                const uint8_t* tPixel = tStill.At(x, y);
+                tDiffer += !tQuick.IsNear(x, y, tPixel[0], tPixel[1], tPixel[2], 2);
+            }
+        }
+        EXPECT_EQ(tDiffer, 0) << "pixels of the screen left before are still drawn";
+    }
+}
