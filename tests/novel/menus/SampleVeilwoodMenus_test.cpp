@@ -1025,3 +1025,43 @@ TEST_F(SampleVeilwoodMenus, AScreenLeftWhileFadingIsGoneOnceTheNextHasFadedIn)
         EXPECT_EQ(tDiffer, 0) << "pixels of the screen left before are still drawn";
     }
 }
+
+// The load screen fades out as a whole, its words too: a few ticks before its fade
+// ends over the gallery, the card's name and play time and the lines under Play are
+// as faint as the rest of it, not white letters standing alone over the gallery.
+TEST_F(SampleVeilwoodMenus, TheLoadScreensWordsFadeOutWithIt)
+{
+    // A game played to its first save, then Play pressed with no card chosen, which
+    // the load screen answers in two lines under Play.
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_TRUE(PlayUntil([this] { return Story() && !strcmp(Story()->GetCheckpointName(), "Harbour"); }));
+    WriteGalleryWithHarbour();
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Rest();
+    Click(200, 360);
+    VeilwoodMenu* rTitle = Title();
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Click(600, 590);
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_FALSE(rTitle->IsLoading());
+    Rest();
+
+    // The right halves of the card's name and play time, white while the card is not
+    // chosen, and of the lines under Play: clear of the title's words and the gallery's
+    // page text and arrows, which the fading screen lies over.
+    const int tCardMid = static_cast<int>(VeilwoodMenu::GetCardLeft(0)) + 126;
+    const int cxWords[2][4] = {{tCardMid, 372, tCardMid + 101, 466}, {850, 646, 1100, 734}};
+    const Shot tShown = Capture();
+    for (const auto& rArea : cxWords) ASSERT_GT(tShown.CountLight(rArea[0], rArea[1], rArea[2], rArea[3], 250), 40) << rArea[0];
+
+    // Back to the title and straight on to the gallery; three ticks before the load
+    // screen is gone, it stands at a fifth of its strength.
+    Click(53, 15);
+    Click(200, 550);
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    for (int i = 0; i < 20 && rTitle->GetLoadFadeTick() > 3; i++) Tick();
+    ASSERT_EQ(rTitle->GetLoadFadeTick(), 3);
+    const Shot tFading = Capture();
+    for (const auto& rArea : cxWords) EXPECT_EQ(tFading.CountLight(rArea[0], rArea[1], rArea[2], rArea[3], 160), 0) << rArea[0];
+}
