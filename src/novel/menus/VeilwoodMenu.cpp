@@ -228,6 +228,10 @@ bool VeilwoodMenu::HandleCheatCode(const char* pKeyName, int32_t& rProgress, int
 void VeilwoodMenu::Update()
 {
     mTitleTick++;
+    // A screen left behind fades out whatever comes next, another screen or the
+    // settings overlay, so that it never stays drawn over the one that replaced it.
+    if (mScreen != cxScreenGallery && mGalleryFadeTick > 0) mGalleryFadeTick--;
+    if (mScreen != cxScreenLoad && mLoadFadeTick > 0) mLoadFadeTick--;
     VeilwoodSettingsMenu* rSettings = VeilwoodSettingsMenu::Fetch();
     if (rSettings->IsOpen()) {
         rSettings->Update();
@@ -276,8 +280,6 @@ void VeilwoodMenu::UpdateCodes()
 
 void VeilwoodMenu::UpdateTitle()
 {
-    if (mGalleryFadeTick > 0) mGalleryFadeTick--;
-    if (mLoadFadeTick > 0) mLoadFadeTick--;
     UpdateCodes();
 
     veilwood::ReadMouse(mMouseX, mMouseY);

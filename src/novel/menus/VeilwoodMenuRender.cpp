@@ -251,8 +251,10 @@ void VeilwoodMenu::RenderLoadMenu()
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         if (tSelected) rImages[cxImgLoadSelected]->Draw(mSlotCards[k].mLft, mSlotCards[k].mTop);
         veilwood::DrawSceneStretched(rPreview.rBackground, tX, 193.0f, tX + cxCardPictureW, 363.0f);
+        // The words fade with their card: drawn opaque, they would stand alone over
+        // whatever screen comes next while the card fades out.
         if (tSelected) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);
-        else KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+        else KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         // The name is the player's own text: drawn as it stands, never as a format.
         // A long name is drawn smaller so that it stays on its card's picture width.
         rFont40->DrawText(tX + 112.0f, 378.0f, cxFontCenterX, ScaleToFit(rFont40, rPreview.mPlayerName, cxCardPictureW),
@@ -261,7 +263,7 @@ void VeilwoodMenu::RenderLoadMenu()
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         if (tSelected && !xImmediateRename) rImages[cxImgLoadPencil]->Draw(mPencils[k].mLft, mPencils[k].mTop);
     }
-    KestrelColor::ClearMixer();
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     // Two lines, one under the other, between Play and the canvas's bottom. A rename
     // asked for takes effect at the load, so the screen says so until then; a Play
     // that started nothing says why.
@@ -279,13 +281,13 @@ void VeilwoodMenu::RenderLoadMenu()
     for (int k = 0; k < cxSlots && !rLines; k++) {
         if (mPencils[k].IsPointWithin(mMouseX, mMouseY)) rLines = cxHints;
     }
-    if (!rLines) return;
     const float cxHintTop = 646.0f;
     const float cxHintBand = 44.0f;
-    for (int l = 0; l < 2 && rLines[l]; l++) {
+    for (int l = 0; rLines && l < 2 && rLines[l]; l++) {
         const BandFit tFit = FitToBand(rFont40, cxHintTop + l * cxHintBand, cxHintBand);
         rFont40->DrawText(683.0f, tFit.mY, cxFontCenterX, tFit.mScale, rLines[l]);
     }
+    KestrelColor::ClearMixer();
 }
 
 void VeilwoodMenu::RenderRefusedSlot(const char* pRefusal, int pSlot, bool pSelected, float pAlpha)

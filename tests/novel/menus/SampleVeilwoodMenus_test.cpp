@@ -940,3 +940,128 @@ TEST_F(SampleVeilwoodMenus, TheGalleryArrowsAreGreyedWithNoPageToGoTo)
         EXPECT_EQ(Title()->GetGalleryPage(), 0);
     }
 }
+
+// --- Screens left before their fade has ended ---------------------------------------
+
+// One screen opened from the title, left by its back or Cancel button, and the next
+// one opened at once, while the first is still fading out. Once the second has faded
+// in, the canvas shows it alone: the very picture a title that stood still until then
+// shows when the same screen is opened from it.
+TEST_F(SampleVeilwoodMenus, AScreenLeftWhileFadingIsGoneOnceTheNextHasFadedIn)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    WriteGalleryWithHarbour();
+    struct Point
+    {
+        int mX, mY;
+    };
+    // The title's buttons, and the way out of each screen (the gallery's and the load
+    // screen's back arrows share the corner with the title's settings button).
+    const Point cxLoad{200, 360}, cxGallery{200, 550}, cxSettings{53, 15}, cxBack{53, 15}, cxCancel{943, 670};
+    struct Sequence
+    {
+        const char* mName;
+        Point mFirst;
+        Point mLeave;
+        Point mSecond;
+        int mScreen;
+        bool mSettings;
+    };
+    const int cxTitle = VeilwoodMenu::cxScreenTitle;
+    const int cxGalleryScreen = VeilwoodMenu::cxScreenGallery;
+    const int cxLoadScreen = VeilwoodMenu::cxScreenLoad;
+    const Sequence cxSequences[] = {
+        {"load then gallery", cxLoad, cxBack, cxGallery, cxGalleryScreen, false},
+        {"gallery then load", cxGallery, cxBack, cxLoad, cxLoadScreen, false},
+        {"load then settings", cxLoad, cxBack, cxSettings, cxTitle, true},
+        {"gallery then settings", cxGallery, cxBack, cxSettings, cxTitle, true},
+        {"settings then gallery", cxSettings, cxCancel, cxGallery, cxGalleryScreen, false},
+        {"settings then load", cxSettings, cxCancel, cxLoad, cxLoadScreen, false},
+    };
+    const auto Activate = [this] {
+        ASSERT_TRUE(mLua->LoadLuaString("VeilwoodMenu_SetProperty('Activate')"));
+        ASSERT_TRUE(mLua->ExecuteLoadedFile());
+        ASSERT_NE(Title(), nullptr);
+    };
+    // The second screen, faded in with the mouse at rest, then the screen seen; the
+    // settings are closed again after.
+    const auto OpenAndSettle = [this](const Sequence& pSequence, Shot& rShot) {
+        Click(pSequence.mSecond.mX, pSequence.mSecond.mY);
+        Rest(40);
+        ASSERT_EQ(Title()->GetScreen(), pSequence.mScreen);
+        ASSERT_EQ(VeilwoodSettingsMenu::Fetch()->IsOpen(), pSequence.mSettings);
+        rShot = Capture();
+        if (pSequence.mSettings) VeilwoodSettingsMenu::Fetch()->Cancel();
+        Rest(40);
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    for (const Sequence& rSequence : cxSequences) {
+        SCOPED_TRACE(rSequence.mName);
+        // The title bobs its card with its own ticks: the still title is opened as many
+        // ticks before the second screen as the quick sequence's title was.
+        ASSERT_NO_FATAL_FAILURE(Activate());
+        const uint32_t tQuickStart = rGlobal->gLogicTicks;
+        Click(rSequence.mFirst.mX, rSequence.mFirst.mY);
+        Rest();
+        Click(rSequence.mLeave.mX, rSequence.mLeave.mY);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+        ASSERT_FALSE(VeilwoodSettingsMenu::Fetch()->IsOpen());
+        const uint32_t tBeforeSecond = rGlobal->gLogicTicks - tQuickStart;
+        Shot tQuick;
+        ASSERT_NO_FATAL_FAILURE(OpenAndSettle(rSequence, tQuick));
+
+        ASSERT_NO_FATAL_FAILURE(Activate());
+        Rest(static_cast<int>(tBeforeSecond));
+        Shot tStill;
+        ASSERT_NO_FATAL_FAILURE(OpenAndSettle(rSequence, tStill));
+
+        int tDiffer = 0;
+        for (int y = 0; y < cxCanvasH; y++) {
+            for (int x = 0; x < cxCanvasW; x++) {
+                const uint8_t* tPixel = tStill.At(x, y);
+                tDiffer += !tQuick.IsNear(x, y, tPixel[0], tPixel[1], tPixel[2], 2);
+            }
+        }
+        EXPECT_EQ(tDiffer, 0) << "pixels of the screen left before are still drawn";
+    }
+}
+
+// The load screen fades out as a whole, its words too: a few ticks before its fade
+// ends over the gallery, the card's name and play time and the lines under Play are
+// as faint as the rest of it, not white letters standing alone over the gallery.
+TEST_F(SampleVeilwoodMenus, TheLoadScreensWordsFadeOutWithIt)
+{
+    // A game played to its first save, then Play pressed with no card chosen, which
+    // the load screen answers in two lines under Play.
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_TRUE(PlayUntil([this] { return Story() && !strcmp(Story()->GetCheckpointName(), "Harbour"); }));
+    WriteGalleryWithHarbour();
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Rest();
+    Click(200, 360);
+    VeilwoodMenu* rTitle = Title();
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Click(600, 590);
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_FALSE(rTitle->IsLoading());
+    Rest();
+
+    // The right halves of the card's name and play time, white while the card is not
+    // chosen, and of the lines under Play: clear of the title's words and the gallery's
+    // page text and arrows, which the fading screen lies over.
+    const int tCardMid = static_cast<int>(VeilwoodMenu::GetCardLeft(0)) + 126;
+    const int cxWords[2][4] = {{tCardMid, 372, tCardMid + 101, 466}, {850, 646, 1100, 734}};
+    const Shot tShown = Capture();
+    for (const auto& rArea : cxWords) ASSERT_GT(tShown.CountLight(rArea[0], rArea[1], rArea[2], rArea[3], 250), 40) << rArea[0];
+
+    // Back to the title and straight on to the gallery; three ticks before the load
+    // screen is gone, it stands at a fifth of its strength.
+    Click(53, 15);
+    Click(200, 550);
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    for (int i = 0; i < 20 && rTitle->GetLoadFadeTick() > 3; i++) Tick();
+    ASSERT_EQ(rTitle->GetLoadFadeTick(), 3);
+    const Shot tFading = Capture();
+    for (const auto& rArea : cxWords) EXPECT_EQ(tFading.CountLight(rArea[0], rArea[1], rArea[2], rArea[3], 160), 0) << rArea[0];
+}
