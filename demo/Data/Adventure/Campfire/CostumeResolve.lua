@@ -14,15 +14,14 @@ end
 -- wears under the card. Each card shows Zev's face high in its ring, which leaves the
 -- card's lower half to its words at a size that reads.
 -- The face is the form's he wears: a Golem's face while he stands in the Golem's shape.
--- The Golem has no looks of its own: its moss and stone hide his clothes, so a look chosen
--- then shows once he is Human again. Each card says so after the look's name, in the
--- words of the form that wears it.
+-- The Golem's moss and stone hide his clothes, so a look chosen then shows once he takes
+-- his own shape back: its card says so under the look's name.
 local sForm = "Root/Variables/Forms/Zev/sForm"
 local sZev = "Root/Images/GUI/CardFaces/Zev_Human"
 local sLater = ""
 if (VM_Exists(sForm) and VM_GetVar(sForm, "S") == "Golem") then
     sZev = "Root/Images/GUI/CardFaces/Zev_Golem"
-    sLater = " (when Human)"
+    sLater = " (own shape)"
 end
 AM_SetProperty("Register Costume Heading", "Zev", "Zev", "Fencer", sZev)
 -- Each look shows Zev on its card, so that no card is empty.

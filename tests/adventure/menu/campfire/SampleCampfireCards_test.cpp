@@ -598,7 +598,7 @@ TEST_F(SampleCampfireCards, TheCostumeCardsWordsReadAtTheCardsSize)
     ExpectNoTrouble(tPlay);
 }
 
-// "Costumes" with Zev in the Golem's shape, his look "Travelling Coat (when Human)": the
+// "Costumes" with Zev in the Golem's shape, his look "Travelling Coat (own shape)": the
 // look's name on its card stands larger than the font's own size (its first line at least
 // a fifth taller than "Travelling" alone) and keeps a margin inside the card's frame, and
 // the key hint stands inside the screen's margin on its plate.
@@ -624,7 +624,7 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Arrows: choose a look", tActivate + ": wear    " + tCancel + ": go back" }));
     BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
     ASSERT_TRUE(rLooks && rLooks->GetNameOfElementBySlot(0));
-    ASSERT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat (when Human)");
+    ASSERT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat (own shape)");
 
     const CanvasReadback tAlone([&] { rFont->DrawText(683.0f, 300.0f, 8, 1.0f, "Travelling"); });
     const ktest::CanvasRect tOwn = ktest::BoundsOf(ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 100));
@@ -658,7 +658,7 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
 }
 
 // "Costumes" with Zev in the Golem's shape and the sash unlocked by its code: Zev's three
-// looks, their names ending " (when Human)", each chosen in turn. On every card, chosen or
+// looks, their names ending " (own shape)", each chosen in turn. On every card, chosen or
 // not, the look's name stands whole inside the card's ring at the name font's own size or
 // larger: its first line as tall as its first word alone, its ink as wide as its widest
 // word alone and at least nine tenths of the whole name's ink at the font's own size.
@@ -676,7 +676,7 @@ TEST_F(SampleCampfireCards, EveryLookCardsNameStandsWholeInsideItsCard)
     ASSERT_NO_FATAL_FAILURE(OpenZevsLooks(rMenu, 20));
     const BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
     ASSERT_TRUE(rLooks && rLooks->GetListSize() == 3);
-    ASSERT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat (when Human)");
+    ASSERT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat (own shape)");
     // The ink a text leaves alone over black, drawn as an unchosen card's name is: its box
     // and the number of points it changes.
     const auto Alone = [&](const std::string& pText, float pBrightness) {
@@ -832,7 +832,7 @@ struct LookShape
     const char* mForm;  // the form script Zev takes first, or null for his own shape
     const char* mFirstLook;
 };
-const LookShape cxLookShapes[] = { { nullptr, "Travelling Coat" }, { "Zev_Golem.lua", "Travelling Coat (when Human)" } };
+const LookShape cxLookShapes[] = { { nullptr, "Travelling Coat" }, { "Zev_Golem.lua", "Travelling Coat (own shape)" } };
 class SampleCampfireLookCards : public SampleCampfireCards, public ::testing::WithParamInterface<LookShape>
 {
 };
