@@ -354,6 +354,16 @@ void AdventureMenu::RenderEquipMenu()
         r.rFontEquipMain->DrawText(54.0f, 484.0f, 0, 1.0f, "Nothing carried fits this slot.");
         KestrelColor::ClearMixer();
     }
+    // Every other worn piece's list offers "Unequip"; a weapon's never does, and the row
+    // under its list says why, where the player looks for the missing choice.
+    const int tListSlot = mIsChoosingEquipment ? mEquipChosenSlot : mCursor;
+    const int tRowsShown = tCount - std::max(0, mEquipScrollOffset);
+    if (tListSlot == 0 && rMember->GetEquipmentBySlot(0) && tCount > 0 && tRowsShown < cxEquipListRows) {
+        KestrelColor::SetMixer(0.8f, 0.8f, 0.8f, 1.0f);
+        r.rFontEquipMain->DrawText(54.0f, cxListRowsTop + cxEquipRowPitch * static_cast<float>(tRowsShown), 0, 1.0f,
+                                   "A weapon can be exchanged, not taken off.");
+        KestrelColor::ClearMixer();
+    }
     if (tCount > cxEquipListRows) {
         const float s = static_cast<float>(mEquipScrollOffset < 0 ? 0 : mEquipScrollOffset);
         DrawScrollThumb(r.rEquipScrollbarFront, 1034.0f, 463.0f + 259.0f * s / tCount,

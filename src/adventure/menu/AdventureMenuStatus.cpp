@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace adventure_menu;
 
@@ -277,20 +278,25 @@ void AdventureMenu::RenderStatusMenu()
     // with the keys for the other members and for going back, fading as the inspector comes in.
     // The inspector's own keys stand in the narrow column left of its frame, under "Back";
     // one hint fades out before the other fades in, so that the two never overlap.
+    // A member alone in the party has no others to show: the hint leaves those keys out.
     const float tShare = static_cast<float>(mInspectorFade) / cxInspectorFadeTicks;
+    AdventureCombatUI* rCombat = Combat();
+    const bool tOthers = rCombat && rCombat->GetPartyCount() > 1;
+    const std::string tLeftRight = std::string(ControlManager::KeyLabel("Left")) + " / " + ControlManager::KeyLabel("Right");
     if (tShare < 0.5f) {
         const std::string tHint = std::string(ControlManager::KeyLabel("Down")) + ": Abilities    " +
-                                  ControlManager::KeyLabel("Left") + " / " + ControlManager::KeyLabel("Right") +
-                                  ": other members    " + ControlManager::KeyLabel("Cancel") + ": back";
+                                  (tOthers ? tLeftRight + ": other members    " : std::string()) +
+                                  ControlManager::KeyLabel("Cancel") + ": back";
         DrawKeyHint(r.rFontCampfireMain, { tHint }, 1.0f - 2.0f * tShare);
     } else {
         const std::string tUpDown = std::string(ControlManager::KeyLabel("Up")) + " / " + ControlManager::KeyLabel("Down");
-        const std::string tLeftRight =
-            std::string(ControlManager::KeyLabel("Left")) + " / " + ControlManager::KeyLabel("Right");
-        DrawKeyHint(r.rFontCampfireMain,
-                    { tUpDown + ":", "  choose an ability", tLeftRight + ":", "  other members",
-                      std::string(ControlManager::KeyLabel("Cancel")) + ": close" },
-                    2.0f * tShare - 1.0f);
+        std::vector<std::string> tLines = { tUpDown + ":", "  choose an ability" };
+        if (tOthers) {
+            tLines.push_back(tLeftRight + ":");
+            tLines.push_back("  other members");
+        }
+        tLines.push_back(std::string(ControlManager::KeyLabel("Cancel")) + ": close");
+        DrawKeyHint(r.rFontCampfireMain, tLines, 2.0f * tShare - 1.0f);
     }
 
     if (mInspectorFade > 0) {

@@ -242,6 +242,53 @@ TEST_F(SampleGearScreens, AnEmptySlotWithNothingToWearSaysSo)
 
 namespace {
 
+// Zev's sword: its list offers only "Socket Gems", never "Unequip" as every other worn
+// piece's does, and the row under the list says why, while the slot is highlighted and
+// while its list is open. The vest's list offers "Unequip" and says no such thing.
+TEST_F(SampleGearScreens, TheWeaponsListSaysWhyItCannotBeTakenOff)
+{
+    struct Case
+    {
+        const char* mWhat;
+        int mSlot;
+        bool mListOpen;
+        bool mSaysWhy;
+    };
+    const Case cxCases[] = { { "the sword highlighted", 0, false, true },
+                             { "the sword's list open", 0, true, true },
+                             { "the vest's list open", 1, true, false } };
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    ASSERT_NE(Member(0)->GetEquipmentBySlot(0), nullptr);
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    // The row under "Socket Gems", the sword's one entry.
+    const CanvasReadback tAlone([&] { rMain->DrawText(54.0f, 509.0f, 0, 1.0f, "A weapon can be exchanged, not taken off."); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 40.0f, 495.0f, 700.0f, 545.0f }, 128);
+    ASSERT_FALSE(tInk.empty());
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mWhat);
+        if (rMenu->IsChoosingEquipment()) Tap(SDL_SCANCODE_X);
+        while (rMenu->GetCursor() < rCase.mSlot) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMenu->GetCursor(), rCase.mSlot);
+        if (rCase.mListOpen) Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        ASSERT_EQ(rMenu->IsChoosingEquipment(), rCase.mListOpen);
+        const BirchLinkedList* rList = rMenu->GetEquippableList();
+        bool tOffersUnequip = false;
+        for (int i = 0; i < rList->GetListSize(); i++)
+            tOffersUnequip = tOffersUnequip || rList->GetElementBySlot(i) == AdventureInventory::xrDummyUnequipItem;
+        EXPECT_EQ(tOffersUnequip, !rCase.mSaysWhy);
+        const float tShown = ktest::ShareStillBright(DrawField(), tInk, 128);
+        if (rCase.mSaysWhy) EXPECT_GT(tShown, 0.9f) << "the list does not say why the weapon stays";
+        else EXPECT_LT(tShown, 0.5f) << "the vest's list says its piece cannot come off";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // The Ruby set in Zev's vest: the gem window writes its text under the vest's setting,
 // and the text tells what the gem does there, set in armour as in a weapon: it raises
 // the wearer's attack and bleed (the figures its comparison showed rising), and no blade.

@@ -28,6 +28,7 @@ struct HintCase
     CanvasRect mWithin;                // where the hint stands
     std::vector<SDL_Scancode> mThen = {}; // taps on the screen reached, to the part shown
     bool mAfterTheSage = false;           // the sage heard first, so that Relive offers his scene
+    bool mZevAlone = false;               // the second sample save, Zev alone in the party
 };
 void PrintTo(const HintCase& pCase, std::ostream* pOut) { *pOut << pCase.mScreen; }
 
@@ -60,6 +61,12 @@ const HintCase cxHintCases[] = {
     { "StatusAbilities", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
       { "Up / Down:", "  choose an ability", "Left / Right:", "  other members", "Backspace: close" },
       { 0.0f, 0.0f, 226.0f, 768.0f }, { SDL_SCANCODE_DOWN } },
+    // A member alone in the party: no other members to show, and no keys offered for them.
+    { "StatusAlone", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
+      { "Down: Abilities    Backspace: back" }, { 0.0f, 0.0f, 600.0f, 768.0f }, {}, false, true },
+    { "StatusAbilitiesAlone", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
+      { "Up / Down:", "  choose an ability", "Backspace: close" }, { 0.0f, 0.0f, 226.0f, 768.0f }, { SDL_SCANCODE_DOWN },
+      false, true },
     { "Heal", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
       { "Arrows: choose who to heal", "Return: heal    Backspace: back" }, cxWholeCanvas },
     // The settings' panel, from x 420, reaches down into the foot: the hint stands left of it.
@@ -110,12 +117,28 @@ const HintCase cxHintCases[] = {
 
 class SamplePauseMenuKeyHints : public ktest::SamplePauseMenuTest, public ::testing::WithParamInterface<HintCase>
 {
+protected:
+    // The second sample save loaded from the title's "Load Game", Zev alone in the party by
+    // the meadow's fire, and the pause menu opened there.
+    AdventureMenu* OpenPauseMenuOfTheSecondSave()
+    {
+        ktest::StderrCapture tCapture;
+        Boot();
+        LoadFromTheTitle((mGame / "Saves" / "File03.blf").string());
+        Tick(60);
+        Tap(SDL_SCANCODE_X);
+        Tick(30);
+        mPrinted += tCapture.Stop();
+        AdventureMenu* rMenu = Level() ? Level()->GetMenu() : nullptr;
+        return rMenu && rMenu->IsVisible() && !rMenu->IsCampfireMode() ? rMenu : nullptr;
+    }
 };
 
 TEST_P(SamplePauseMenuKeyHints, TheScreenNamesItsBoundKeysClearOfItsTexts)
 {
     const HintCase& rCase = GetParam();
-    AdventureMenu* rMenu = rCase.mAfterTheSage ? SitAtTheCampfireAfterTheSage()
+    AdventureMenu* rMenu = rCase.mZevAlone       ? OpenPauseMenuOfTheSecondSave()
+                           : rCase.mAfterTheSage ? SitAtTheCampfireAfterTheSage()
                            : rCase.mAtCampfire ? SitAtTheCampfire()
                                                : OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);

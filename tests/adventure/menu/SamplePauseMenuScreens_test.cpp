@@ -440,6 +440,89 @@ TEST_F(SamplePauseMenuScreens, EndGamePromptReadsInTheLargeFace)
     ExpectNoTrouble(tPlay);
 }
 
+// The End Game box's marker, on each of its entries and on the question's "No" and
+// "Yes", keeps clear of the box's border on its left and of its entry's first letter on
+// its right: what the marker adds to its line (the line drawn with the marker elsewhere
+// is taken away) and the next ink either side, the border or a letter, leave at least
+// four dark columns between them.
+TEST_F(SamplePauseMenuScreens, TheEndGameMarkerKeepsClearOfItsBorderAndItsEntry)
+{
+    struct Case
+    {
+        const char* mWhat;
+        bool mQuestion;  // the program's question, from "Quit Program"
+        int mCursor;     // the marked entry: the list's line, or the question's No (0) or Yes (1)
+        int mOther;      // an entry marked instead, for the line without the marker
+    };
+    const Case cxCases[] = { { "Cancel", false, 0, 1 }, { "Quit To Title", false, 1, 0 }, { "Quit Program", false, 2, 0 },
+                             { "No", true, 0, 1 },      { "Yes", true, 1, 0 } };
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 6);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeQuit);
+    BirchFont* rFont = rMenu->GetResources().rFontMain;
+    ASSERT_NE(rFont, nullptr);
+    const float tLine = static_cast<float>(static_cast<int>(rFont->GetLineHeight()));
+    // The entry marked: Up and Down in the list, Left and Right in the question.
+    const auto MarkEntry = [&](const Case& pCase, int pEntry) {
+        const SDL_Scancode tBack = pCase.mQuestion ? SDL_SCANCODE_LEFT : SDL_SCANCODE_UP;
+        const SDL_Scancode tOn = pCase.mQuestion ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_DOWN;
+        for (int i = 0; i < 2; i++) Tap(tBack);
+        for (int i = 0; i < pEntry; i++) Tap(tOn);
+        Tick(2);
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mWhat);
+        if (rCase.mQuestion && !rMenu->IsQuitConfirming()) {
+            MarkEntry(Case{ "", false, 0, 0 }, 2);
+            Tap(SDL_SCANCODE_Z);
+            Tick(2);
+            ASSERT_TRUE(rMenu->IsQuitConfirming());
+        }
+        MarkEntry(rCase, rCase.mCursor);
+        const CanvasReadback tMarked = DrawField();
+        MarkEntry(rCase, rCase.mOther);
+        const CanvasReadback tUnmarked = DrawField();
+        // The marked line's band across the box, which stands from x 512 at its widest.
+        const int tLineIndex = rCase.mQuestion ? 1 : rCase.mCursor;
+        const float tTop = 268.8f + 12.0f + tLine * static_cast<float>(tLineIndex);
+        const auto Lit = [](const CanvasReadback& pCanvas, int x, float y) {
+            return Luminance(Pixel(pCanvas, static_cast<float>(x), y)) > 40;
+        };
+        // The marker's rows, then its columns and the ink beside it on those rows only: the
+        // line above may hang its tails (a "Q", a "p") into this line's band.
+        float tMarkTop = tTop + tLine, tMarkBottom = tTop;
+        for (int x = 500; x < 870; x++) {
+            for (float y = tTop; y < tTop + tLine; y += 1.0f) {
+                if (Lit(tMarked, x, y) && !Lit(tUnmarked, x, y)) tMarkTop = std::min(tMarkTop, y), tMarkBottom = std::max(tMarkBottom, y);
+            }
+        }
+        int tMarkLeft = 1366, tMarkRight = -1;
+        std::vector<int> tInk;  // the columns lit in both drawings: border and letters
+        for (int x = 500; x < 870; x++) {
+            bool tMark = false, tBoth = false;
+            for (float y = tMarkTop; y <= tMarkBottom; y += 1.0f) {
+                tMark = tMark || (Lit(tMarked, x, y) && !Lit(tUnmarked, x, y));
+                tBoth = tBoth || (Lit(tMarked, x, y) && Lit(tUnmarked, x, y));
+            }
+            if (tMark) tMarkLeft = std::min(tMarkLeft, x), tMarkRight = std::max(tMarkRight, x);
+            if (tBoth) tInk.push_back(x);
+        }
+        ASSERT_GE(tMarkRight, 0) << "no marker on the line";
+        int tInkBefore = -1, tInkAfter = 1366;
+        for (int x : tInk) {
+            if (x < tMarkLeft) tInkBefore = std::max(tInkBefore, x);
+            if (x > tMarkRight) tInkAfter = std::min(tInkAfter, x);
+        }
+        ASSERT_GE(tInkBefore, 0) << "nothing left of the marker";
+        ASSERT_LT(tInkAfter, 1366) << "no entry right of the marker";
+        EXPECT_GE(tMarkLeft - tInkBefore - 1, 4) << "the marker, from x " << tMarkLeft << ", touches the ink at " << tInkBefore;
+        EXPECT_GE(tInkAfter - tMarkRight - 1, 4) << "the marker, to x " << tMarkRight << ", touches the entry at " << tInkAfter;
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 TEST_F(SamplePauseMenuScreens, AdamantiteSymbolsStandLeftOfTheirNames)
 {
     AdventureMenu* rMenu = OpenPauseMenu();

@@ -26,6 +26,9 @@ using adventure_menu::Pressed;
 
 constexpr const char* cxRunningMinigameCode = "Hop On, 42!";
 constexpr int cxQuitFadeTicks = 30;
+// The quit prompt's entries stand this far right of their marker's place, so that the
+// marker's tip keeps a gap before the first letter, as in the other menus.
+constexpr float cxQuitEntryIndent = 4.0f;
 
 } // namespace
 
@@ -225,15 +228,15 @@ void AdventureMenu::RenderQuitMenu()
 
     if (!mIsQuitTitleConfirm && !mIsQuitProgramConfirm) {
         VisualLevel::RenderBorderCardOver(mRes.rCardBorder, tBox, 0xFFFF);
-        Text(tBox.mLft + 12.0f, 0, " Cancel");
-        Text(tBox.mLft + 12.0f, 1, " Quit To Title");
-        Text(tBox.mLft + 12.0f, 2, " Quit Program");
+        Text(tBox.mLft + 12.0f + cxQuitEntryIndent, 0, " Cancel");
+        Text(tBox.mLft + 12.0f + cxQuitEntryIndent, 1, " Quit To Title");
+        Text(tBox.mLft + 12.0f + cxQuitEntryIndent, 2, " Quit Program");
         Marker(tBox.mLft + 12.0f, mQuitCursor);
     } else {
         VisualLevel::RenderBorderCardOver(mRes.rCardBorder, tBox, 0xFFFF);
         Text(tBox.mLft + 12.0f, 0, mIsQuitTitleConfirm ? "Return to title screen?" : "Quit the program?");
-        Text(tBox.mLft + 12.0f, 1, " No");
-        Text(tBox.mLft + 12.0f + 128.0f, 1, " Yes");
+        Text(tBox.mLft + 12.0f + cxQuitEntryIndent, 1, " No");
+        Text(tBox.mLft + 12.0f + 128.0f + cxQuitEntryIndent, 1, " Yes");
         Marker(tBox.mLft + 12.0f + 128.0f * mQuitCursor, 1);
     }
     // Where the main screen's hint stood, the keys that work the box, as the player has them bound.
