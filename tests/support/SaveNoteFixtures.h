@@ -63,16 +63,16 @@ inline std::vector<CanvasPoint> ChangedPoints(const CanvasReadback& pOne, const 
     return tOut;
 }
 
-// How many bands of rows, each apart from the next by a row without any of them, the
-// points lie in: the lines of a text that do not touch.
-inline int RowBands(const std::vector<CanvasPoint>& pPoints)
+// How many bands of rows the points lie in, each apart from the next by at least pGap
+// rows without any of them: the lines of a text that stand apart.
+inline int RowBands(const std::vector<CanvasPoint>& pPoints, int pGap)
 {
     std::set<int> tRows;
     for (const CanvasPoint& rPoint : pPoints) tRows.insert(rPoint.mY);
     int tBands = 0;
-    int tLast = -10;
+    int tLast = 0;
     for (int tRow : tRows) {
-        if (tRow > tLast + 1) tBands++;
+        if (tBands == 0 || tRow > tLast + pGap) tBands++;
         tLast = tRow;
     }
     return tBands;

@@ -16,6 +16,11 @@
 #include "support/TempDir.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -47,6 +52,33 @@ protected:
         const CanvasReadback tWithout = DrawField();
         rEntry->SetString(tText.c_str());
         return ktest::ChangedPoints(tWith, tWithout, { 0.0f, 0.0f, 1366.0f, 768.0f });
+    }
+    // The window pixels of a card drawn at full size in the window's corner, 20 pixels in,
+    // where two drawings differ.
+    static std::vector<ktest::CanvasPoint> CardInk(const CanvasReadback& pOne, const CanvasReadback& pTwo)
+    {
+        std::vector<ktest::CanvasPoint> tOut;
+        for (int y = 0; y < static_cast<int>(cxCardHeight) + 40; y++) {
+            for (int x = 0; x < static_cast<int>(cxCardWidth) + 40; x++) {
+                const std::array<int, 3> a = pOne.WindowPixel(x, y), b = pTwo.WindowPixel(x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) tOut.push_back({ x, y });
+            }
+        }
+        return tOut;
+    }
+    // The canvas box of such pixels, for the card at (pX, pY).
+    static ktest::CanvasRect BoundsAt(const std::vector<ktest::CanvasPoint>& pPoints, float pX, float pY)
+    {
+        if (pPoints.empty()) return {};
+        const float tLeft = std::floor(pX - 20.0f), tTop = std::floor(pY - 20.0f);
+        ktest::CanvasRect tBox{ 1e9f, 1e9f, -1e9f, -1e9f };
+        for (const ktest::CanvasPoint& rPoint : pPoints) {
+            tBox.mLeft = std::min(tBox.mLeft, tLeft + rPoint.mX);
+            tBox.mTop = std::min(tBox.mTop, tTop + rPoint.mY);
+            tBox.mRight = std::max(tBox.mRight, tLeft + rPoint.mX + 1.0f);
+            tBox.mBottom = std::max(tBox.mBottom, tTop + rPoint.mY + 1.0f);
+        }
+        return tBox;
     }
     // The save screen's place that shows a save with this note, or -1.
     static int PlaceOfNote(AdventureMenu* pMenu, const std::string& pNote)
@@ -133,27 +165,36 @@ TEST_F(SampleCampfireSaveNotes, LongNotesStayInsideTheEntryAndTheirCards)
         ASSERT_GE(tPlace, 0) << "no card holds the note whole";
         LoadingPack* rPack = const_cast<LoadingPack*>(rMenu->GetSavePreview(rMenu->GetArraySlotFromLookups(tPlace)));
         const float tX = 53.0f + 256.0f * (tPlace % 5), tY = 180.4f + 113.0f * (tPlace / 5);
-        const ktest::CanvasRect tAround{ tX - 30.0f, tY - 30.0f, tX + cxCardWidth + 30.0f, tY + cxCardHeight + 30.0f };
+        // The card at full size, with a margin of 20 around it, in the window's corner: a
+        // canvas pixel a window pixel, so that lines one pixel apart show apart.
+        const auto DrawCard = [&]() {
+            return CanvasReadback([&] {
+                int tW = 0, tH = 0;
+                SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &tW, &tH);
+                glViewport(static_cast<int>(std::floor(20.0f - tX)), static_cast<int>(std::floor(tY - 20.0f)) + tH - 768, 1366, 768);
+                if (Level()) Level()->Render();
+            });
+        };
 
         // The card, without its note, and without the other words and faces as well.
-        const CanvasReadback tShown = DrawField();
+        const CanvasReadback tShown = DrawCard();
         const std::string tNote = rPack->mNote;
         rPack->mNote[0] = '\0';
-        const CanvasReadback tNoNote = DrawField();
+        const CanvasReadback tNoNote = DrawCard();
         const std::string tName = rPack->mFileName, tStamp = rPack->mTimestamp;
         BirchBitmap* rFaces[cxLoadPartySlots] = {};
         for (int i = 0; i < cxLoadPartySlots; i++) std::swap(rFaces[i], rPack->rPortraits[i]);
         rPack->mFileName[0] = '\0';
         rPack->mTimestamp[0] = '\0';
-        const CanvasReadback tBare = DrawField();
+        const CanvasReadback tBare = DrawCard();
         for (int i = 0; i < cxLoadPartySlots; i++) std::swap(rFaces[i], rPack->rPortraits[i]);
         CopyBounded(rPack->mFileName, sizeof(rPack->mFileName), tName.c_str());
         CopyBounded(rPack->mTimestamp, sizeof(rPack->mTimestamp), tStamp.c_str());
         CopyBounded(rPack->mNote, sizeof(rPack->mNote), tNote.c_str());
 
-        const std::vector<ktest::CanvasPoint> tNoteInk = ktest::ChangedPoints(tShown, tNoNote, tAround);
-        const ktest::CanvasRect tNoteBox = ktest::BoundsOf(tNoteInk);
-        const ktest::CanvasRect tOthersBox = ktest::BoundsOf(ktest::ChangedPoints(tNoNote, tBare, tAround));
+        const std::vector<ktest::CanvasPoint> tNoteInk = CardInk(tShown, tNoNote);
+        const ktest::CanvasRect tNoteBox = BoundsAt(tNoteInk, tX, tY);
+        const ktest::CanvasRect tOthersBox = BoundsAt(CardInk(tNoNote, tBare), tX, tY);
         ASSERT_FALSE(tNoteBox.IsEmpty()) << "the card shows no note";
         ASSERT_FALSE(tOthersBox.IsEmpty()) << "the card shows no name, date or faces";
         const ktest::CanvasRect tInside{ tX + 1.0f, tY + 1.0f, tX + cxCardWidth - 1.0f, tY + cxCardHeight - 1.0f };
@@ -162,7 +203,8 @@ TEST_F(SampleCampfireSaveNotes, LongNotesStayInsideTheEntryAndTheirCards)
         EXPECT_GE(tNoteBox.mTop, tOthersBox.mBottom + 1.0f)
             << "the note reaches up to " << tNoteBox.mTop << ", into the words and faces ending at " << tOthersBox.mBottom;
         if (rFont->GetTextWidth(tNote.c_str()) > cxNoteWidth) {
-            EXPECT_GE(ktest::RowBands(tNoteInk), 2) << "the note's lines touch";
+            // Between two lines, two rows or more without ink.
+            EXPECT_GE(ktest::RowBands(tNoteInk, 2), 2) << "the note's lines crowd each other";
         } else {
             EXPECT_GE(tNoteBox.mRight, tX + 5.0f + static_cast<float>(rFont->GetTextWidth(tNote.c_str())) - 4.0f)
                 << "a note with room is cut short";
