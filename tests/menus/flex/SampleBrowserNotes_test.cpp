@@ -18,6 +18,9 @@
 #include "support/TroubleLines.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
+#include <array>
+#include <cstdlib>
 #include <boost/filesystem.hpp>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -66,6 +69,48 @@ protected:
         // The pointer off the cards, so that no card is lit by it.
         rControls->SetMouseCoordsByCanvas(5, 760, 0);
         Tick();
+    }
+    // The widths of the last marks of a card's top line, from its right end at pRight
+    // leftwards: runs of columns with the note's ink, read at full size, where the card
+    // at pTop is drawn with and without its note.
+    std::vector<int> MarksFromTheRight(FlexMenu* pMenu, LoadingPack* pPack, float pTop, float pRight)
+    {
+        const int tShiftX = static_cast<int>(pRight) - 200, tShiftY = static_cast<int>(pTop) - 20;
+        const auto tDraw = [&]() {
+            return ktest::CanvasReadback([&] {
+                int tW = 0, tH = 0;
+                SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &tW, &tH);
+                glViewport(-tShiftX, tShiftY + tH - 768, 1366, 768);
+                pMenu->Render();
+            });
+        };
+        const ktest::CanvasReadback tWith = tDraw();
+        const std::string tNote = pPack->mNote;
+        pPack->mNote[0] = '\0';
+        const ktest::CanvasReadback tWithout = tDraw();
+        CopyBounded(pPack->mNote, sizeof(pPack->mNote), tNote.c_str());
+        // Window column c shows canvas column c + tShiftX, row r canvas row r + tShiftY.
+        std::vector<bool> tInked;
+        for (int x = 0; x < 240; x++) {
+            bool tInk = false;
+            for (int y = 22; y < 56 && !tInk; y++) {
+                const std::array<int, 3> a = tWith.WindowPixel(x, y), b = tWithout.WindowPixel(x, y);
+                tInk = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 90;
+            }
+            tInked.push_back(tInk);
+        }
+        std::vector<int> tWidths;
+        int x = static_cast<int>(tInked.size()) - 1;
+        while (x >= 0) {
+            while (x >= 0 && !tInked[static_cast<size_t>(x)]) x--;
+            int tWide = 0;
+            while (x >= 0 && tInked[static_cast<size_t>(x)]) {
+                x--;
+                tWide++;
+            }
+            if (tWide > 0) tWidths.push_back(tWide);
+        }
+        return tWidths;
     }
     // The letters of the text the entry shows, against the entry drawn with no text.
     std::vector<ktest::CanvasPoint> EntryTextInk(FlexMenu* pMenu)
@@ -179,6 +224,13 @@ TEST_F(SampleBrowserNotes, LongNotesStayInsideTheirCardsAndClearOfTheTime)
         if (rCase.mFits) {
             const float tWhole = cxRowLeft + 8.0f + static_cast<float>(rFont->GetTextWidth(("File 3: " + tNote).c_str()));
             EXPECT_GE(tNoteBox.mRight, tWhole - 4.0f) << "a note with room is cut short";
+        } else {
+            // Cut short, the note ends on three dots, each a mark of its own.
+            const std::vector<int> tMarks = MarksFromTheRight(rMenu, rPack, tTop, tNoteBox.mRight);
+            ASSERT_GE(tMarks.size(), 4u) << "the note's end shows too few marks";
+            EXPECT_TRUE(tMarks[0] <= 4 && tMarks[1] <= 4 && tMarks[2] <= 4 && tMarks[3] > 4)
+                << "the note does not end on three dots: its last marks are " << tMarks[0] << ", " << tMarks[1] << ", "
+                << tMarks[2] << " and " << tMarks[3] << " columns wide";
         }
     }
     rMenu->DeactivateLoadingMode();
