@@ -667,13 +667,7 @@ void AdventureMenu::RenderFileBlock(int pPlace, float pX, float pY, bool pSelect
             if (tUsed < 1) break;
             rCursor += tUsed;
         }
-        // A line cut inside a word (a word wider than the card) may pass the width, and
-        // the note may go on past the last line: either way the line is shortened.
-        for (std::string& rLine : tLines) {
-            const bool tIsLast = &rLine == &tLines.back();
-            const std::string tWhole = tIsLast && *rCursor ? rLine + " " + rCursor : rLine;
-            rLine = TextFit::Shortened(rFont, tWhole.c_str(), cxFileNoteWidth);
-        }
+        if (*rCursor) tLines.back() = TextFit::Shortened(rFont, (tLines.back() + " " + rCursor).c_str(), cxFileNoteWidth);
         float tY = pY + cxFileNoteLine - tStep * static_cast<float>(tLines.size() - 1);
         for (const std::string& rLine : tLines) {
             rFont->DrawText(pX + 5.0f, tY, 0, 1.0f, rLine.c_str());
@@ -691,8 +685,6 @@ void AdventureMenu::RenderFileBlock(int pPlace, float pX, float pY, bool pSelect
     rFont->DrawText(pX + 233.0f - rFont->GetTextWidth(tDate.c_str()), pY + 3.0f, 0, 1.0f, tDate.c_str());
     rFont->DrawText(pX + 233.0f - rFont->GetTextWidth(tTime.c_str()), pY + cxFileTimeLine2, 0, 1.0f, tTime.c_str());
     for (int i = 0; i < cxLoadPartySlots; i++) {
-        if (rPack->rPortraits[i]) {
-            rPack->rPortraits[i]->DrawScaled(pX - 12.0f + 32.0f * i, pY + cxFileFaceTop, 2.0f, 2.0f);
-        }
+        if (rPack->rPortraits[i]) rPack->rPortraits[i]->DrawScaled(pX - 12.0f + 32.0f * i, pY + cxFileFaceTop, 2.0f, 2.0f);
     }
 }
