@@ -413,8 +413,10 @@ bool AddStringEntry(BirchLumpManager& pManager)
     const uint8_t cxInk[4] = { 235, 235, 245, 255 };
     const uint8_t cxLitInk[4] = { 255, 255, 255, 255 };
     tBase.Box(0, 0, cxEntryW, cxEntryH, cxPanel, cxPanelEdge);
-    // The typed text is written from (401, 152) in the header face.
-    tBase.Box(401 - 12 - cxEntryX, 144 - cxEntryY, 620, 44, cxField, cxKeyEdge);
+    // The field around the text's room, with a margin of 12 either side.
+    constexpr int cxFieldLeft = static_cast<int>(StringEntry::cxTextX) - 12;
+    constexpr int cxFieldRight = static_cast<int>(StringEntry::cxTextRight) + 12;
+    tBase.Box(cxFieldLeft - cxEntryX, 144 - cxEntryY, cxFieldRight - cxFieldLeft, 44, cxField, cxKeyEdge);
     for (int i = 0; i < StringEntry::cxKeys; i++) {
         const TwoDimensionReal& rKey = tEntry.GetKeyRect(i);
         const int tX = static_cast<int>(rKey.mLft) - cxEntryX;

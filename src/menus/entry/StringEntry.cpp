@@ -7,6 +7,7 @@
 #include "core/math/HitDetection.h"
 #include "core/math/KestrelColor.h"
 #include "present/fonts/BirchFont.h"
+#include "present/fonts/TextFit.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
 
@@ -304,15 +305,25 @@ void StringEntry::Render()
     Render(1.0f);
 }
 
+size_t StringEntry::GetShownTextStart() const
+{
+    // Room is kept for the caret whether it shows or not, so the text stands still
+    // while it blinks.
+    if (!rHeaderFont) return 0;
+    const float tCaret = static_cast<float>(rHeaderFont->GetTextWidth("_"));
+    return TextFit::TailStart(rHeaderFont, mText, cxTextRight - cxTextX - tCaret);
+}
+
 void StringEntry::Render(float pAlpha)
 {
     if (!mIsReady || !(pAlpha > 0.0f)) return;
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
 
     rBaseImage->Draw(cxPictureX, cxPictureY);
-    rHeaderFont->DrawText(401.0f, 152.0f, 0, 1.0f, mText);
+    const char* rShown = mText + GetShownTextStart();
+    rHeaderFont->DrawText(cxTextX, cxTextY, 0, 1.0f, rShown);
     if (mTickCounter % 30 < 15) {
-        rHeaderFont->DrawText(401.0f + static_cast<float>(rHeaderFont->GetTextWidth(mText)), 152.0f, 0, 1.0f, "_");
+        rHeaderFont->DrawText(cxTextX + static_cast<float>(rHeaderFont->GetTextWidth(rShown)), cxTextY, 0, 1.0f, "_");
     }
     if (mPrompt) rHeaderFont->DrawText(683.0f, 83.0f, cxFontCenterX, 1.0f, mPrompt);
 

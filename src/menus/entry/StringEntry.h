@@ -4,6 +4,8 @@
 #pragma once
 #include "core/math/TwoDimensionReal.h"
 
+#include <cstddef>
+
 class BirchBitmap;
 class BirchFont;
 
@@ -20,6 +22,11 @@ public:
     static constexpr int cxKeyUndo = 39;
     static constexpr int cxKeyCaps = 40;
     static constexpr int cxKeyCancel = 52;
+    // The text's field: the text starts at (cxTextX, cxTextY) and has room up to
+    // cxTextRight; a text too long for it shows its end, the caret always in view.
+    static constexpr float cxTextX = 401.0f;
+    static constexpr float cxTextY = 152.0f;
+    static constexpr float cxTextRight = 997.0f;
 
     StringEntry();
     ~StringEntry();
@@ -38,6 +45,8 @@ public:
     const TwoDimensionReal& GetKeyRect(int pKey) const { return mKeyRects[pKey]; }
     const char* GetKeyLabel(int pKey) const { return mKeyLabels[pKey]; }
     bool IsReady() const { return mIsReady; }
+    // The first character of the text that the field shows.
+    size_t GetShownTextStart() const;
 
     void SetCompleteFlag(bool pFlag);
     void SetPromptString(const char* pText);

@@ -13,6 +13,7 @@
 #include "core/script/LuaManager.h"
 #include "menus/entry/StringEntry.h"
 #include "present/fonts/BirchFont.h"
+#include "present/fonts/TextFit.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
 #include "world/maps/MapManager.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -34,6 +36,8 @@ constexpr float cxTrackLft = 1243.06f;
 constexpr float cxTrackRgt = 1284.04f;
 constexpr float cxTrackBot = cxRowTop + 4.0f * cxRowHeight + 3.0f * cxRowGap;
 constexpr float cxTrackHeight = cxTrackBot - cxRowTop;
+// The least space between a card's note and the save time to its right.
+constexpr float cxNoteTimeGap = 16.0f;
 // The head every adventure save starts with: magic, then the preview block's tag.
 constexpr int cxMagicLen = 8;
 constexpr int cxNoteOffset = 17;
@@ -449,9 +453,15 @@ void FlexMenu::RenderLoadingMode()
         const TwoDimensionReal tRow = RowBox(i);
         RenderLookBox(rCardBorder, tRow, mLoadingHover == i + 1);
         const char* rSlot = mLoadingList->GetNameOfElementBySlot(i + mLoadingOffset);
-        rMenuFont->DrawTextArgs(tRow.mLft + 8.0f, tRow.mTop + 8.0f, 0, 1.0f, "File %s: %s", rSlot, rPack->mNote);
-        rMenuFont->DrawText(tRow.mRgt - 8.0f - static_cast<float>(rMenuFont->GetTextWidth(rPack->mTimestamp)),
-                            tRow.mTop + 8.0f, 0, 1.0f, rPack->mTimestamp);
+        // The note shares the top line with the save time: a note too long for the room
+        // left of the time ends with "..." short of it.
+        const float tTimeLft = tRow.mRgt - 8.0f - static_cast<float>(rMenuFont->GetTextWidth(rPack->mTimestamp));
+        char tHead[64];
+        snprintf(tHead, sizeof(tHead), "File %s: ", rSlot ? rSlot : "");
+        const float tNoteLft = tRow.mLft + 8.0f + static_cast<float>(rMenuFont->GetTextWidth(tHead));
+        const std::string tNote = TextFit::Shortened(rMenuFont, rPack->mNote, tTimeLft - cxNoteTimeGap - tNoteLft);
+        rMenuFont->DrawTextArgs(tRow.mLft + 8.0f, tRow.mTop + 8.0f, 0, 1.0f, "%s%s", tHead, tNote.c_str());
+        rMenuFont->DrawText(tTimeLft, tRow.mTop + 8.0f, 0, 1.0f, rPack->mTimestamp);
         // The map name stands right-aligned under the save time, clear of the party's
         // names and levels on the left. The glyphs hang a few pixels below the line
         // height; the extra margin keeps the name off the card's bottom border.

@@ -53,3 +53,7 @@ for iDigit = string.byte("0"), string.byte("9") do
     BirchFont_SetKerning(iDigit, string.byte(":"), 2)
     BirchFont_SetKerning(string.byte(":"), iDigit, 2)
 end
+
+-- By default a period before another is cut to half its width, and "..." (a note cut
+-- short) read as one short bar: each dot stands two pixels clear of the next.
+K(".", ".", 2)

@@ -15,6 +15,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
 #include "present/fonts/Subdivide.h"
+#include "present/fonts/TextFit.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
 
@@ -33,6 +34,14 @@ using adventure_menu::PlaySound;
 using adventure_menu::Pressed;
 
 constexpr float cxFileTitleTop = 7.0f;
+// A file block's places below its top: the time's second line, the faces' top, and the
+// line a one-line note stands on; a note is wrapped to this width.
+constexpr float cxFileTimeLine2 = 23.0f;
+constexpr float cxFileFaceTop = 9.0f;
+constexpr float cxFileNoteLine = 88.0f;
+constexpr float cxFileNoteLineStep = 13.0f;
+constexpr float cxFileNoteLead = 2.0f;
+constexpr int cxFileNoteWidth = 220;
 constexpr const char* cxNotePrompt = "Enter a note for this save file.";
 // The note a new save starts with, by "Create New Savefile" or on an empty card.
 constexpr const char* cxNewSaveNote = "New Save Game";
@@ -637,20 +646,35 @@ void AdventureMenu::RenderFileBlock(int pPlace, float pX, float pY, bool pSelect
         return;
     }
     rFont->DrawText(pX + 5.0f, pY + 3.0f, 0, 1.0f, rPack->mFileName);
-    if (rFont->GetTextWidth(rPack->mNote) > 220) {
+    if (rFont->GetTextWidth(rPack->mNote) > cxFileNoteWidth) {
+        // A wrapped note stands on lines whose last is the one-line note's place, as many
+        // as fit under the time and the faces; when the note needs more, the last line
+        // ends with "...". Lines are 13 pixels apart, or the font's height and a lead of
+        // two pixels when that is more, so that a descender never meets the line below.
+        const float tStep = std::max(cxFileNoteLineStep, static_cast<float>(rFont->GetTextHeight()) + cxFileNoteLead);
+        float tTop = cxFileTimeLine2 + static_cast<float>(rFont->GetTextHeight());
+        for (int i = 0; i < cxLoadPartySlots; i++) {
+            if (rPack->rPortraits[i]) tTop = std::max(tTop, cxFileFaceTop + 2.0f * rPack->rPortraits[i]->GetHeight());
+        }
+        const int tMostLines = 1 + std::max(0, static_cast<int>((cxFileNoteLine - tTop) / tStep));
+        std::vector<std::string> tLines;
         const char* rCursor = rPack->mNote;
-        float tY = pY + 75.0f;
-        while (*rCursor) {
+        while (*rCursor && static_cast<int>(tLines.size()) < tMostLines) {
             int tUsed = 0;
-            char* tLine = Subdivide::SubdivideString(tUsed, rCursor, -1, 220.0f, rFont, 1.0f);
-            if (tLine) rFont->DrawText(pX + 5.0f, tY, 0, 1.0f, tLine);
+            char* tLine = Subdivide::SubdivideString(tUsed, rCursor, -1, cxFileNoteWidth, rFont, 1.0f);
+            tLines.push_back(tLine ? tLine : "");
             free(tLine);
             if (tUsed < 1) break;
             rCursor += tUsed;
-            tY += 13.0f;
+        }
+        if (*rCursor) tLines.back() = TextFit::Shortened(rFont, (tLines.back() + " " + rCursor).c_str(), cxFileNoteWidth);
+        float tY = pY + cxFileNoteLine - tStep * static_cast<float>(tLines.size() - 1);
+        for (const std::string& rLine : tLines) {
+            rFont->DrawText(pX + 5.0f, tY, 0, 1.0f, rLine.c_str());
+            tY += tStep;
         }
     } else {
-        rFont->DrawText(pX + 5.0f, pY + 88.0f, 0, 1.0f, rPack->mNote);
+        rFont->DrawText(pX + 5.0f, pY + cxFileNoteLine, 0, 1.0f, rPack->mNote);
     }
     std::string tDate = rPack->mTimestamp, tTime;
     const size_t tSpace = tDate.find(' ');
@@ -659,8 +683,8 @@ void AdventureMenu::RenderFileBlock(int pPlace, float pX, float pY, bool pSelect
         tDate.resize(tSpace);
     }
     rFont->DrawText(pX + 233.0f - rFont->GetTextWidth(tDate.c_str()), pY + 3.0f, 0, 1.0f, tDate.c_str());
-    rFont->DrawText(pX + 233.0f - rFont->GetTextWidth(tTime.c_str()), pY + 23.0f, 0, 1.0f, tTime.c_str());
+    rFont->DrawText(pX + 233.0f - rFont->GetTextWidth(tTime.c_str()), pY + cxFileTimeLine2, 0, 1.0f, tTime.c_str());
     for (int i = 0; i < cxLoadPartySlots; i++) {
-        if (rPack->rPortraits[i]) rPack->rPortraits[i]->DrawScaled(pX - 12.0f + 32.0f * i, pY + 9.0f, 2.0f, 2.0f);
+        if (rPack->rPortraits[i]) rPack->rPortraits[i]->DrawScaled(pX - 12.0f + 32.0f * i, pY + cxFileFaceTop, 2.0f, 2.0f);
     }
 }
