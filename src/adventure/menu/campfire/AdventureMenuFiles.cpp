@@ -36,6 +36,9 @@ constexpr float cxFileTitleTop = 7.0f;
 constexpr const char* cxNotePrompt = "Enter a note for this save file.";
 // The note a new save starts with, by "Create New Savefile" or on an empty card.
 constexpr const char* cxNewSaveNote = "New Save Game";
+// F1 on a card without a save: the key hint's plate says why nothing opened, this long.
+constexpr const char* cxNoNoteLine = "No save here to write a note on.";
+constexpr int cxNoNoteTicks = 150;
 // An empty note saves nothing and edits nothing; the entry stays open and says so.
 constexpr const char* cxEmptyNotePrompt = "A save needs a note: type one, or Cancel.";
 // Places of the images in the order the menu fetches them: "ArrowLft", "ArrowRgt",
@@ -162,6 +165,7 @@ void AdventureMenu::FreeSavePreviews()
 void AdventureMenu::ScanExistingFiles()
 {
     mFileEmptyCount = cxSaveSlots;
+    mFileNoNoteTicks = 0;
     mFileGridCursor = -1;
     mFilePageOffset = 0;
     mSaveSlot = -1;
@@ -274,6 +278,7 @@ void AdventureMenu::UpdateFileSelection()
     }
     if (mFileFade < 10) mFileFade++;
     mFileAnimTick = (mFileAnimTick + 1) % 120;
+    if (mFileNoNoteTicks > 0) mFileNoNoteTicks--;
     if (mFilePageOffset >= 1) {
         if (mFileArrowFadeL < 15) mFileArrowFadeL++;
     } else if (mFileArrowFadeL > 0) {
@@ -477,8 +482,10 @@ void AdventureMenu::UpdateFileGrid()
         const int tSlot = mFileGridCursor == -1 ? -1 : GetArraySlotFromLookups(mFileGridCursor);
         if (tSlot == -1 || !mFilePreviews[tSlot]) {
             PlaySound("Menu|Failed");
+            mFileNoNoteTicks = cxNoNoteTicks;
             return;
         }
+        mFileNoNoteTicks = 0;
         mSaveSlot = -1;
         mNoteSlot = tSlot;
         OpenNoteEntry(mFilePreviews[tSlot]->mNote);
@@ -611,10 +618,10 @@ void AdventureMenu::RenderFileSelection()
                                           { tActivate + ": delete it", tCancel + ": keep it" }, cxFileHintLeft,
                                           cxFileHintTop, tAlpha);
         } else {
-            adventure_menu::DrawKeyHintAt(mRes.rFontCampfireMain,
-                                          { "Arrows: choose    " + tActivate + ": save",
-                                            tCancel + ": back to the campfire" },
-                                          cxFileHintLeft, cxFileHintTop, tAlpha);
+            std::vector<std::string> tLines = { "Arrows: choose    " + tActivate + ": save",
+                                                tCancel + ": back to the campfire" };
+            if (mFileNoNoteTicks > 0) tLines.insert(tLines.begin(), cxNoNoteLine);
+            adventure_menu::DrawKeyHintAt(mRes.rFontCampfireMain, tLines, cxFileHintLeft, cxFileHintTop, tAlpha);
         }
     }
 }
