@@ -9,11 +9,15 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
+#include "present/ui/KeyHintPlate.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr float cxPictureX = 278.0f;
@@ -342,4 +346,34 @@ void StringEntry::Render(float pAlpha)
         glEnd();
     }
     KestrelColor::ClearMixer();
+}
+
+void StringEntry::RenderKeyHints(const char* pFirstLine, float pAlpha)
+{
+    if (!mIsReady || pAlpha <= 0.0f) return;
+    const std::string tKeys = std::string(ControlManager::KeyLabel("Enter")) + ": done    " +
+                              ControlManager::KeyLabel("Escape") + ": cancel    " +
+                              ControlManager::KeyLabel("Backspace") + ": undo";
+    std::vector<std::string> tLines;
+    if (pFirstLine && pFirstLine[0]) tLines.emplace_back(pFirstLine);
+    tLines.push_back(tKeys);
+    float tWidest = 0.0f;
+    for (const std::string& rLine : tLines) {
+        tWidest = std::max(tWidest, static_cast<float>(rMainFont->GetTextWidth(rLine.c_str())));
+    }
+    // Only the keys the keyboard lays out; a slot it leaves unused has no size.
+    const auto Laid = [&](int pKey) {
+        const TwoDimensionReal& rKey = mKeyRects[pKey];
+        return rKey.mRgt > rKey.mLft && rKey.mBot > rKey.mTop;
+    };
+    float tLeft = 1366.0f;
+    for (int i = 0; i < cxKeys; i++) {
+        if (Laid(i)) tLeft = std::min(tLeft, mKeyRects[i].mLft);
+    }
+    const float tRight = tLeft + tWidest + 16.0f;
+    float tTop = 0.0f;
+    for (int i = 0; i < cxKeys; i++) {
+        if (Laid(i) && mKeyRects[i].mLft < tRight) tTop = std::max(tTop, mKeyRects[i].mBot);
+    }
+    key_hint_plate::Draw(rMainFont, tLines, tLeft, tTop + 12.0f, pAlpha);
 }

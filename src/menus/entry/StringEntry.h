@@ -47,6 +47,11 @@ public:
     void Update();
     void Render();
     void Render(float pAlpha);
+    // The keys that finish the entry, as the player has them bound, under pFirstLine on a
+    // plate inside the keyboard's box: under its lowest keys on the left, clear of the
+    // buttons on its right, so that whatever screen lies around the box stays uncovered.
+    // Owners that open the entry over their own screen draw it after Render.
+    void RenderKeyHints(const char* pFirstLine, float pAlpha = 1.0f);
 
     // When set, clicks on the on-screen keys are ignored.
     bool mMouseOff = false;

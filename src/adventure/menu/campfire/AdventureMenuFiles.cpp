@@ -34,6 +34,7 @@ using adventure_menu::Pressed;
 
 constexpr float cxFileTitleTop = 7.0f;
 constexpr const char* cxNotePrompt = "Enter a note for this save file.";
+constexpr const char* cxNoteHint = "Type the note, or click its keys";
 // The note a new save starts with, by "Create New Savefile" or on an empty card.
 constexpr const char* cxNewSaveNote = "New Save Game";
 // F1 on a card without a save: the key hint's plate says why nothing opened, this long.
@@ -574,34 +575,7 @@ void AdventureMenu::RenderFileSelection()
 
     if (mIsEnteringNote && mStringEntry) {
         mStringEntry->Render();
-        // The keys as bound, inside the keyboard's box: under its lowest keys on the left,
-        // clear of the buttons on its right, so that the save cards around the box stay
-        // uncovered.
-        const std::string tKeys = std::string(ControlManager::KeyLabel("Enter")) + ": done    " +
-                                  ControlManager::KeyLabel("Escape") + ": cancel    " +
-                                  ControlManager::KeyLabel("Backspace") + ": undo";
-        const std::vector<std::string> tLines = { "Type the note, or click its keys", tKeys };
-        if (mRes.rFontCampfireMain) {
-            float tWidest = 0.0f;
-            for (const std::string& rLine : tLines) {
-                tWidest = std::max(tWidest, static_cast<float>(mRes.rFontCampfireMain->GetTextWidth(rLine.c_str())));
-            }
-            // Only the keys the keyboard lays out; a slot it leaves unused has no size.
-            const auto Laid = [&](int pKey) {
-                const TwoDimensionReal& rKey = mStringEntry->GetKeyRect(pKey);
-                return rKey.mRgt > rKey.mLft && rKey.mBot > rKey.mTop;
-            };
-            float tLeft = 1366.0f;
-            for (int i = 0; i < StringEntry::cxKeys; i++) {
-                if (Laid(i)) tLeft = std::min(tLeft, mStringEntry->GetKeyRect(i).mLft);
-            }
-            const float tRight = tLeft + tWidest + 16.0f;
-            float tTop = 0.0f;
-            for (int i = 0; i < StringEntry::cxKeys; i++) {
-                if (Laid(i) && mStringEntry->GetKeyRect(i).mLft < tRight) tTop = std::max(tTop, mStringEntry->GetKeyRect(i).mBot);
-            }
-            adventure_menu::DrawKeyHintAt(mRes.rFontCampfireMain, tLines, tLeft, tTop + 12.0f);
-        }
+        mStringEntry->RenderKeyHints(cxNoteHint);
     } else if (rMainFont) {
         rMainFont->DrawText(10.0f, 10.0f, 0, 1.0f, "F1: Edit Note");
         rMainFont->DrawText(10.0f, 30.0f, 0, 1.0f, "F2: Cycle Sorting Types");
