@@ -13,6 +13,7 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +127,8 @@ StringEntry::StringEntry()
         rMainFont = rLibrary->GetFont("String Entry Main");
         rBaseImage = rLibrary->GetBitmap("Root/Images/AdventureUI/String/Base");
         rPressedImage = rLibrary->GetBitmap("Root/Images/AdventureUI/String/Pressed");
+        const DataLibrary::QuietScope tOptional(rLibrary);
+        rLabelImage = rLibrary->GetBitmap("Root/Images/AdventureUI/String/Labels");
     }
     mIsReady = rHeaderFont && rMainFont && rBaseImage && rPressedImage;
 }
@@ -183,14 +186,28 @@ void StringEntry::RemoveLast()
     if (tLength > 0) mText[tLength - 1] = '\0';
 }
 
-void StringEntry::TypeCharacter(char pCharacter)
+char StringEntry::Shifted(char pCharacter) const
 {
     if (mIsShift) {
         if (pCharacter >= 'a' && pCharacter <= 'z') pCharacter = SwapCase(pCharacter);
         else if (pCharacter >= '0' && pCharacter <= '9') pCharacter = ShiftedDigit(pCharacter);
     }
     if (mIsCapsLock && IsLetter(pCharacter)) pCharacter = SwapCase(pCharacter);
-    AppendCharacter(pCharacter);
+    return pCharacter;
+}
+
+char StringEntry::GetTypedCharacter(int pKey) const
+{
+    if (pKey < 0 || pKey >= cxKeys) return 0;
+    switch (pKey) {
+    case cxKeyShift: case cxKeySpace: case cxKeyDone: case cxKeyUndo: case cxKeyCaps: case cxKeyCancel: return 0;
+    default: return Shifted(mKeyLabels[pKey][0]);
+    }
+}
+
+void StringEntry::TypeCharacter(char pCharacter)
+{
+    AppendCharacter(Shifted(pCharacter));
     ControlManager* rControls = ControlManager::Fetch();
     if (!rControls || !rControls->IsDown("Shift")) mIsShift = false;
 }
@@ -345,7 +362,39 @@ void StringEntry::Render(float pAlpha)
         }
         glEnd();
     }
+    RenderLabels(pAlpha);
     KestrelColor::ClearMixer();
+}
+
+void StringEntry::RenderLabels(float pAlpha)
+{
+    if (!rLabelImage) return;
+    const float tW = static_cast<float>(rLabelImage->GetWidth());
+    const float tH = static_cast<float>(rLabelImage->GetHeight());
+    if (tW <= 0.0f || tH <= 0.0f) return;
+    const float tCell = static_cast<float>(cxLabelCellSide);
+    rLabelImage->Bind();
+    glColor4f(1.0f, 1.0f, 1.0f, pAlpha);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < cxLabelledKeys; i++) {
+        const char* rAt = strchr(cxLabelCharacters, GetTypedCharacter(i));
+        if (!rAt || !*rAt) continue;
+        const int tCellIndex = static_cast<int>(rAt - cxLabelCharacters);
+        const float tLeft = tCell * static_cast<float>(tCellIndex % cxLabelColumns);
+        const float tTop = tCell * static_cast<float>(tCellIndex / cxLabelColumns);
+        if (tLeft + tCell > tW || tTop + tCell > tH) continue;
+        // The cell over the key, centred: a key as wide as its cell shows it whole.
+        const TwoDimensionReal& rKey = mKeyRects[i];
+        const float tX = std::floor((rKey.mLft + rKey.mRgt - tCell) / 2.0f);
+        const float tY = std::floor((rKey.mTop + rKey.mBot - tCell) / 2.0f);
+        const float tS0 = tLeft / tW, tS1 = (tLeft + tCell) / tW;
+        const float tT0 = 1.0f - tTop / tH, tT1 = 1.0f - (tTop + tCell) / tH;
+        glTexCoord2f(tS0, tT0); glVertex2f(tX, tY);
+        glTexCoord2f(tS1, tT0); glVertex2f(tX + tCell, tY);
+        glTexCoord2f(tS1, tT1); glVertex2f(tX + tCell, tY + tCell);
+        glTexCoord2f(tS0, tT1); glVertex2f(tX, tY + tCell);
+    }
+    glEnd();
 }
 
 void StringEntry::RenderKeyHints(const char* pFirstLine, float pAlpha)

@@ -20,6 +20,14 @@ public:
     static constexpr int cxKeyUndo = 39;
     static constexpr int cxKeyCaps = 40;
     static constexpr int cxKeyCancel = 52;
+    // The letter and digit keys come first in key order; their labels follow the shift and
+    // caps-lock flags when the keyboard comes with a sheet of labels: one cell per character
+    // below, in this order, cxLabelColumns cells to a row, each cell a key's size.
+    static constexpr int cxLabelledKeys = 36;
+    static constexpr const char* cxLabelCharacters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!@#$%^&*()";
+    static constexpr int cxLabelColumns = 12;
+    static constexpr int cxLabelCellSide = 43;
 
     StringEntry();
     ~StringEntry();
@@ -38,6 +46,9 @@ public:
     const TwoDimensionReal& GetKeyRect(int pKey) const { return mKeyRects[pKey]; }
     const char* GetKeyLabel(int pKey) const { return mKeyLabels[pKey]; }
     bool IsReady() const { return mIsReady; }
+    // The character a click on the key types now, by the shift and caps-lock flags; 0 for
+    // a key that types none (Shift, Space, Done, Undo, Caps, Cancel) or a slot out of range.
+    char GetTypedCharacter(int pKey) const;
 
     void SetCompleteFlag(bool pFlag);
     void SetPromptString(const char* pText);
@@ -67,6 +78,10 @@ private:
     // One key press from the physical keyboard, by its scancode.
     void TypeKey(int pKeyboard);
     int KeyOfCharacter(char pCharacter) const;
+    // A key's label character as shift, then caps lock, change it.
+    char Shifted(char pCharacter) const;
+    // The letter and digit keys' labels from the sheet, as they type now.
+    void RenderLabels(float pAlpha);
 
     bool mIsComplete = false;
     bool mIsCancelled = false;
@@ -85,6 +100,8 @@ private:
     BirchFont* rMainFont = nullptr;
     BirchBitmap* rBaseImage = nullptr;
     BirchBitmap* rPressedImage = nullptr;
+    // Optional: without it the base picture's own labels stand.
+    BirchBitmap* rLabelImage = nullptr;
 };
 
 // Appends the shifted text when the flag is set, else the plain one.

@@ -1,13 +1,18 @@
-// The sample campfire's save notes as a player meets them on a new game played through
-// the real tick: F1 where no save stands says so in the key hint's plate.
+// The sample campfire's keyboards and save notes as a player meets them on a new game
+// played through the real tick: the keyboard's letter and digit keys show what they type
+// as Shift and Caps Lock stand, and F1 where no save stands says so in the key hint's plate.
 #include "adventure/SampleScreenText.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/campfire/SampleCampfireFixture.h"
+#include "menus/entry/StringEntry.h"
 #include "present/fonts/BirchFont.h"
 #include "support/CanvasReadback.h"
+#include "support/SampleWindowSize.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +21,83 @@ namespace {
 class SampleCampfireNotes : public ktest::SampleCampfireTest
 {
 };
+
+// The keyboards of the campfire's code and of a save's note, each under the four stands of
+// Shift (held) and Caps Lock: a letter key, a digit key and a punctuation key each look
+// alike under two stands exactly when a click on it types the same character under both,
+// so a key's face changes with what it types and only then.
+struct KeyboardCase
+{
+    const char* mName;
+    std::vector<SDL_Scancode> mArrows; // on the campfire's hub, to the service
+    bool mSaveNote;                    // then the save screen's first choice, its note entry
+};
+const KeyboardCase cxKeyboardCases[] = {
+    { "Password", { SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT }, false },
+    { "SaveNote", { SDL_SCANCODE_DOWN }, true },
+};
+class SampleCampfireKeyLabels : public SampleCampfireNotes, public ::testing::WithParamInterface<KeyboardCase>
+{
+};
+
+TEST_P(SampleCampfireKeyLabels, EachKeyShowsWhatItTypes)
+{
+    const KeyboardCase& rCase = GetParam();
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    for (SDL_Scancode tArrow : rCase.mArrows) Tap(tArrow);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    if (rCase.mSaveNote) {
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+    } else {
+        ASSERT_TRUE(rMenu->IsPasswordActive());
+    }
+    StringEntry* rEntry = rMenu->GetStringEntry();
+    ASSERT_NE(rEntry, nullptr);
+    Tick(20);
+    const ktest::SampleWindowSize tOneToOne;
+
+    const int cxKeys[] = { 0, 26, 41 }; // "a", "1", ","
+    struct Stand
+    {
+        bool mShift, mCaps;
+        std::vector<std::vector<uint8_t>> mFaces;
+        std::vector<char> mTyped;
+    };
+    std::vector<Stand> tStands = { { false, false }, { true, false }, { false, true }, { true, true } };
+    for (Stand& rStand : tStands) {
+        if (rStand.mCaps != rEntry->IsCapsLocked()) Tap(SDL_SCANCODE_CAPSLOCK);
+        SetKeys(rStand.mShift ? std::set<SDL_Scancode>{ SDL_SCANCODE_LSHIFT } : std::set<SDL_Scancode>{});
+        Tick(20);
+        ASSERT_EQ(rEntry->IsShifted(), rStand.mShift);
+        ASSERT_EQ(rEntry->IsCapsLocked(), rStand.mCaps);
+        const ktest::CanvasReadback tScreen = DrawField();
+        for (int tKey : cxKeys) {
+            const TwoDimensionReal& rRect = rEntry->GetKeyRect(tKey);
+            rStand.mFaces.push_back(tScreen.Region(rRect.mLft + 3.0f, rRect.mTop + 3.0f, rRect.mRgt - 3.0f, rRect.mBot - 3.0f));
+            rStand.mTyped.push_back(rEntry->GetTypedCharacter(tKey));
+        }
+    }
+    SetKeys({});
+    for (size_t k = 0; k < 3; k++) {
+        for (size_t a = 0; a < tStands.size(); a++) {
+            for (size_t b = a + 1; b < tStands.size(); b++) {
+                const bool tSameCharacter = tStands[a].mTyped[k] == tStands[b].mTyped[k];
+                const bool tSameFace = tStands[a].mFaces[k] == tStands[b].mFaces[k];
+                EXPECT_EQ(tSameFace, tSameCharacter)
+                    << "the key that types '" << tStands[a].mTyped[k] << "' with shift " << tStands[a].mShift << " and caps "
+                    << tStands[a].mCaps << " and '" << tStands[b].mTyped[k] << "' with shift " << tStands[b].mShift
+                    << " and caps " << tStands[b].mCaps << (tSameFace ? " looks the same under both" : " changes its face");
+            }
+        }
+    }
+    ExpectNoTrouble(tPlay);
+}
+INSTANTIATE_TEST_SUITE_P(Keyboards, SampleCampfireKeyLabels, ::testing::ValuesIn(cxKeyboardCases),
+                         [](const ::testing::TestParamInfo<KeyboardCase>& pInfo) { return std::string(pInfo.param.mName); });
 
 // F1 on "Create New Savefile" and on an empty card opens no note entry; the plate at the
 // screen's top left says why for a while, and then only names the keys again.
