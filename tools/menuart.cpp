@@ -325,39 +325,36 @@ const KeyGlyph cxKeyGlyphs[] = {
 };
 constexpr int cxKeyColumns = 5;
 
-// What the letter and digit keys type with shift or caps lock: the letters in small
-// letters nine rows tall, standing on the capitals' foot (rows two to six the letter's
-// body, the first two its ascender, the last two its descender); the digits' signs seven
-// rows tall, as the capitals.
-constexpr int cxSmallRows = 9;
-const KeyGlyph cxSmallGlyphs[] = {
-    { 'a', 9, { 0, 0, 14, 1, 15, 17, 15 } },     { 'b', 9, { 16, 16, 30, 17, 17, 17, 30 } },
-    { 'c', 9, { 0, 0, 14, 16, 16, 16, 14 } },    { 'd', 9, { 1, 1, 15, 17, 17, 17, 15 } },
-    { 'e', 9, { 0, 0, 14, 17, 31, 16, 14 } },    { 'f', 9, { 6, 8, 28, 8, 8, 8, 8 } },
-    { 'h', 9, { 16, 16, 30, 17, 17, 17, 17 } },  { 'i', 9, { 4, 0, 12, 4, 4, 4, 14 } },
-    { 'k', 9, { 16, 16, 18, 20, 24, 20, 18 } },  { 'l', 9, { 12, 4, 4, 4, 4, 4, 14 } },
-    { 'm', 9, { 0, 0, 26, 21, 21, 21, 21 } },    { 'n', 9, { 0, 0, 22, 25, 17, 17, 17 } },
-    { 'o', 9, { 0, 0, 14, 17, 17, 17, 14 } },    { 'r', 9, { 0, 0, 22, 25, 16, 16, 16 } },
-    { 's', 9, { 0, 0, 15, 16, 14, 1, 30 } },     { 't', 9, { 8, 8, 28, 8, 8, 9, 6 } },
-    { 'u', 9, { 0, 0, 17, 17, 17, 19, 13 } },    { 'v', 9, { 0, 0, 17, 17, 17, 10, 4 } },
-    { 'w', 9, { 0, 0, 17, 17, 21, 21, 10 } },    { 'x', 9, { 0, 0, 17, 10, 4, 10, 17 } },
-    { 'z', 9, { 0, 0, 31, 2, 4, 8, 31 } },
-    { '!', 7, { 4, 4, 4, 4, 4, 0, 4 } },         { '@', 7, { 14, 17, 23, 21, 23, 16, 14 } },
-    { '#', 7, { 10, 10, 31, 10, 31, 10, 10 } },  { '$', 7, { 4, 15, 20, 14, 5, 30, 4 } },
-    { '%', 7, { 24, 25, 2, 4, 8, 19, 3 } },      { '^', 7, { 4, 10, 17, 0, 0, 0, 0 } },
-    { '&', 7, { 12, 18, 20, 8, 21, 18, 13 } },   { '*', 7, { 0, 4, 21, 14, 21, 4, 0 } },
-    { '(', 7, { 2, 4, 8, 8, 8, 4, 2 } },         { ')', 7, { 8, 4, 2, 2, 2, 4, 8 } },
-};
-// The small letters with descenders, whose last two rows the table above has no room for.
-struct DescendingGlyph
+// What the letter and digit keys type with shift or caps lock: the small letters ten
+// rows tall (the first two an ascender's, six the letter's body, the last two a
+// descender's), their body ending where the capitals end; the digits' signs seven rows
+// tall, as the capitals.
+constexpr int cxSmallRows = 10;
+struct TypedGlyph
 {
     char mCharacter;
+    int mRowCount;
     uint8_t mRows[cxSmallRows];
 };
-const DescendingGlyph cxDescendingGlyphs[] = {
-    { 'g', { 0, 0, 15, 17, 17, 17, 15, 1, 14 } }, { 'j', { 2, 0, 6, 2, 2, 2, 2, 18, 12 } },
-    { 'p', { 0, 0, 30, 17, 17, 17, 30, 16, 16 } }, { 'q', { 0, 0, 15, 17, 17, 17, 15, 1, 1 } },
-    { 'y', { 0, 0, 17, 17, 17, 17, 15, 1, 14 } },
+const TypedGlyph cxTypedGlyphs[] = {
+    { 'a', 10, { 0, 0, 14, 1, 15, 17, 17, 15 } },     { 'b', 10, { 16, 16, 30, 17, 17, 17, 17, 30 } },
+    { 'c', 10, { 0, 0, 14, 17, 16, 16, 17, 14 } },    { 'd', 10, { 1, 1, 15, 17, 17, 17, 17, 15 } },
+    { 'e', 10, { 0, 0, 14, 17, 31, 16, 17, 14 } },    { 'f', 10, { 6, 8, 28, 8, 8, 8, 8, 8 } },
+    { 'g', 10, { 0, 0, 15, 17, 17, 17, 17, 15, 1, 14 } }, { 'h', 10, { 16, 16, 30, 17, 17, 17, 17, 17 } },
+    { 'i', 10, { 4, 0, 12, 4, 4, 4, 4, 14 } },        { 'j', 10, { 2, 0, 6, 2, 2, 2, 2, 2, 18, 12 } },
+    { 'k', 10, { 16, 16, 18, 20, 24, 20, 18, 17 } },  { 'l', 10, { 12, 4, 4, 4, 4, 4, 4, 14 } },
+    { 'm', 10, { 0, 0, 26, 21, 21, 21, 21, 21 } },    { 'n', 10, { 0, 0, 22, 25, 17, 17, 17, 17 } },
+    { 'o', 10, { 0, 0, 14, 17, 17, 17, 17, 14 } },    { 'p', 10, { 0, 0, 30, 17, 17, 17, 17, 30, 16, 16 } },
+    { 'q', 10, { 0, 0, 15, 17, 17, 17, 17, 15, 1, 1 } }, { 'r', 10, { 0, 0, 22, 25, 16, 16, 16, 16 } },
+    { 's', 10, { 0, 0, 15, 16, 14, 1, 1, 30 } },      { 't', 10, { 8, 8, 28, 8, 8, 8, 9, 6 } },
+    { 'u', 10, { 0, 0, 17, 17, 17, 17, 19, 13 } },    { 'v', 10, { 0, 0, 17, 17, 17, 10, 10, 4 } },
+    { 'w', 10, { 0, 0, 17, 17, 21, 21, 21, 10 } },    { 'x', 10, { 0, 0, 17, 10, 4, 4, 10, 17 } },
+    { 'y', 10, { 0, 0, 17, 17, 17, 17, 17, 15, 1, 14 } }, { 'z', 10, { 0, 0, 31, 2, 4, 8, 16, 31 } },
+    { '!', 7, { 4, 4, 4, 4, 4, 0, 4 } },              { '@', 7, { 14, 17, 23, 21, 23, 16, 14 } },
+    { '#', 7, { 10, 10, 31, 10, 31, 10, 10 } },       { '$', 7, { 4, 15, 20, 14, 5, 30, 4 } },
+    { '%', 7, { 24, 25, 2, 4, 8, 19, 3 } },           { '^', 7, { 4, 10, 17, 0, 0, 0, 0 } },
+    { '&', 7, { 12, 18, 20, 8, 21, 18, 13 } },        { '*', 7, { 0, 4, 21, 14, 21, 4, 0 } },
+    { '(', 7, { 2, 4, 8, 8, 8, 4, 2 } },              { ')', 7, { 8, 4, 2, 2, 2, 4, 8 } },
 };
 
 const KeyGlyph* FindKeyGlyph(char pCharacter)
@@ -431,32 +428,26 @@ struct Canvas
     // has it.
     bool TypedLabel(int pX, int pY, int pW, int pH, char pCharacter, const uint8_t pInk[4])
     {
-        uint8_t tRows[cxSmallRows] = {};
-        int tRowCount = 0;
-        for (const DescendingGlyph& rGlyph : cxDescendingGlyphs) {
-            if (rGlyph.mCharacter != pCharacter) continue;
-            memcpy(tRows, rGlyph.mRows, sizeof(tRows));
-            tRowCount = cxSmallRows;
+        const TypedGlyph* rGlyph = nullptr;
+        for (const TypedGlyph& rCandidate : cxTypedGlyphs) {
+            if (rCandidate.mCharacter == pCharacter) rGlyph = &rCandidate;
         }
-        for (const KeyGlyph& rGlyph : cxSmallGlyphs) {
-            if (rGlyph.mCharacter != pCharacter) continue;
-            memcpy(tRows, rGlyph.mRows, sizeof(rGlyph.mRows));
-            tRowCount = rGlyph.mRowCount;
-        }
-        if (!tRowCount) {
+        if (!rGlyph) {
             const bool tCapitalOrDigit = (pCharacter >= 'A' && pCharacter <= 'Z') || (pCharacter >= '0' && pCharacter <= '9');
             const char tText[2] = { pCharacter, '\0' };
             if (!tCapitalOrDigit || !FindKeyGlyph(pCharacter)) return false;
             KeyLabel(pX, pY, pW, pH, tText, pInk);
             return true;
         }
-        // Small letters stand on the capitals' foot: their top is the capitals' top.
-        const int tTopRows = tRowCount == cxSmallRows ? 7 : tRowCount;
+        // A small letter's body ends on the capitals' last row: its top stands one row
+        // above theirs, its descender below.
+        const int tTop = rGlyph->mRowCount == cxSmallRows ? (pH - 7 * cxGlyphScale) / 2 - cxGlyphScale
+                                                          : (pH - rGlyph->mRowCount * cxGlyphScale) / 2;
         const int tX = pX + (pW - cxKeyColumns * cxGlyphScale) / 2;
-        const int tY = pY + (pH - tTopRows * cxGlyphScale) / 2;
-        for (int r = 0; r < tRowCount; r++) {
+        const int tY = pY + tTop;
+        for (int r = 0; r < rGlyph->mRowCount; r++) {
             for (int c = 0; c < cxKeyColumns; c++) {
-                if (!(tRows[r] & (16 >> c))) continue;
+                if (!(rGlyph->mRows[r] & (16 >> c))) continue;
                 Fill(tX + c * cxGlyphScale, tY + r * cxGlyphScale, cxGlyphScale, cxGlyphScale, pInk[0], pInk[1], pInk[2], pInk[3]);
             }
         }

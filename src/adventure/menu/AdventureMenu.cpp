@@ -552,7 +552,7 @@ constexpr float cxHintMargin = 12.0f;
 float KeyHintTop(BirchFont* pFont, int pLineCount)
 {
     if (!pFont || pLineCount < 1) return 768.0f;
-    return 768.0f - cxHintMargin - key_hint_plate::Height(pFont, pLineCount);
+    return 768.0f - cxHintMargin - key_hint_plate::TextHeight(pFont, pLineCount) - 2.0f * key_hint_plate::cxPadding;
 }
 
 namespace {
@@ -560,7 +560,9 @@ namespace {
 void DrawKeyHintFrom(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha, float pTop,
                      float pLeft = cxHintMargin)
 {
-    key_hint_plate::Draw(pFont, pLines, pLeft, pTop, pAlpha);
+    // The plate is as tall as the one KeyHintTop leaves room for at the canvas's foot.
+    const float tBottom = pTop + (768.0f - cxHintMargin) - KeyHintTop(pFont, static_cast<int>(pLines.size()));
+    key_hint_plate::Draw(pFont, pLines, pLeft, pTop, tBottom, pAlpha);
 }
 
 } // namespace

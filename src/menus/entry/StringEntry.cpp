@@ -1,5 +1,6 @@
 // On-screen text entry: key layout, mouse and keyboard input, backspace repeat and
-// drawing of the keyboard picture with its fading pressed keys.
+// drawing of the keyboard picture with its fading pressed keys, its letter and digit
+// labels as they type now, and the plate of keys that finish it.
 #include "menus/entry/StringEntry.h"
 
 #include "core/base/Common.h"
@@ -424,5 +425,8 @@ void StringEntry::RenderKeyHints(const char* pFirstLine, float pAlpha)
     for (int i = 0; i < cxKeys; i++) {
         if (Laid(i) && mKeyRects[i].mLft < tRight) tTop = std::max(tTop, mKeyRects[i].mBot);
     }
-    key_hint_plate::Draw(rMainFont, tLines, tLeft, tTop + 12.0f, pAlpha);
+    const float tPlateTop = tTop + 12.0f;
+    const float tPlateBottom = tPlateTop + key_hint_plate::TextHeight(rMainFont, static_cast<int>(tLines.size())) +
+                               2.0f * key_hint_plate::cxPadding;
+    key_hint_plate::Draw(rMainFont, tLines, tLeft, tPlateTop, tPlateBottom, pAlpha);
 }

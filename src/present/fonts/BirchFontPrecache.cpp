@@ -92,6 +92,40 @@ uint8_t ChannelValue(float pFactor)
     return static_cast<uint8_t>(tValue < 0 ? 0 : (tValue > 255 ? 255 : tValue));
 }
 
+// A face drawn without smoothing shows each texel as a block, and enlarged (a card's
+// grown name) as several: where a curve only grazes the glyph's outermost column or row
+// (the bowl of a "G" against the column left of its stem), that sliver stands as a faint
+// speck beside the letter. Such faces leave out an edge column or row whose coverage
+// nowhere reaches this; the glyph's box and advance stay as rendered.
+constexpr uint8_t cxFaintestNearestCoverage = 20;
+
+// Clears the outermost columns and rows of a glyph's coverage that hold only slivers.
+void ClearFaintEdges(std::vector<uint8_t>& rCoverage, int pWidth, int pRows)
+{
+    if (pWidth < 2 || pRows < 2 || rCoverage.size() < static_cast<size_t>(pWidth) * pRows) return;
+    const auto At = [&](int pX, int pY) -> uint8_t& { return rCoverage[static_cast<size_t>(pY) * pWidth + pX]; };
+    const auto ColumnIsFaint = [&](int pX) {
+        for (int y = 0; y < pRows; y++) {
+            if (At(pX, y) >= cxFaintestNearestCoverage) return false;
+        }
+        return true;
+    };
+    const auto RowIsFaint = [&](int pY) {
+        for (int x = 0; x < pWidth; x++) {
+            if (At(x, pY) >= cxFaintestNearestCoverage) return false;
+        }
+        return true;
+    };
+    for (int tX : { 0, pWidth - 1 }) {
+        if (!ColumnIsFaint(tX)) continue;
+        for (int y = 0; y < pRows; y++) At(tX, y) = 0;
+    }
+    for (int tY : { 0, pRows - 1 }) {
+        if (!RowIsFaint(tY)) continue;
+        for (int x = 0; x < pWidth; x++) At(x, tY) = 0;
+    }
+}
+
 // Places glyphs on the sheet left to right in rows of at most 1024 pixels, each new
 // row 10 pixels plus the spacing below the tallest glyph of the row before.
 class SheetCursor
@@ -271,11 +305,13 @@ void BirchFont::PrecacheData(uint8_t pFlags)
     const int tHeight = static_cast<int>(mSheetHeight);
     std::vector<uint8_t> tPixels(static_cast<size_t>(cxFontSheetWidth) * tHeight * 4, 0);
     const bool tDownfade = (pFlags & cxFontPrecacheDownfade) != 0;
+    const bool tNearest = (pFlags & cxFontPrecacheNearest) != 0;
     for (int c = 0; c < cxFontGlyphs; c++) {
         if (!tHasGlyph[c]) continue;
         const BirchFontGlyph& rGlyph = mGlyphs[c];
         const int tWidth = static_cast<int>(rGlyph.mBitmapWidth);
         const int tRows = static_cast<int>(rGlyph.mBitmapRows);
+        if (tNearest) ClearFaintEdges(tCoverage[c], tWidth, tRows);
         const int tLeft = static_cast<int>(rGlyph.mSheetX);
         const int tTop = static_cast<int>(rGlyph.mSheetY);
         for (int k = 0; k < tRows; k++) {

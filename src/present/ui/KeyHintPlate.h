@@ -8,12 +8,14 @@ class BirchFont;
 
 namespace key_hint_plate {
 
-// The plate's height for pLineCount lines of the font: the lines, the last one's
-// descenders and the padding above and below.
-float Height(BirchFont* pFont, int pLineCount);
-// The plate with its top left corner at pLeft, pTop, as wide as its widest line (never
-// past the canvas's right margin); pAlpha fades plate and text together. The colour is
-// cleared afterwards.
-void Draw(BirchFont* pFont, const std::vector<std::string>& pLines, float pLeft, float pTop, float pAlpha = 1.0f);
+// The text keeps this much inside the plate on every side.
+constexpr float cxPadding = 8.0f;
+// How tall pLineCount lines of the font stand: the lines and the last one's descenders.
+float TextHeight(BirchFont* pFont, int pLineCount);
+// The plate from pTop down to pBottom, its left edge at pLeft, as wide as its widest line
+// (never past the canvas's right margin); pAlpha fades plate and text together. The
+// colour is cleared afterwards.
+void Draw(BirchFont* pFont, const std::vector<std::string>& pLines, float pLeft, float pTop, float pBottom,
+          float pAlpha = 1.0f);
 
 } // namespace key_hint_plate

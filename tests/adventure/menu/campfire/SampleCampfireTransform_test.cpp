@@ -1,11 +1,14 @@
 // The sample campfire's "Transform" as a player meets it on a new game played through
-// the real tick: the form list opens on the form the character wears.
+// the real tick: a grown card's name stands clear, with no faint speck beside its first
+// letter.
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
-#include "core/data/DataLibrary.h"
-#include "core/script/LuaManager.h"
+#include "support/CanvasReadback.h"
+#include "support/SampleWindowSize.h"
 
 #include <SDL.h>
+#include <array>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -24,51 +27,56 @@ protected:
         ASSERT_EQ(pMenu->GetFormsChosenMember(), 0);
         ASSERT_EQ(pMenu->GetFormsFormFade(), 10);
     }
-    static void TakeForm(const char* pScript)
-    {
-        const std::string tData = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
-        LuaManager::Fetch()->ExecuteLuaFile((tData + "/Campfire/Forms/" + pScript).c_str(), 1, "S", "Loaded");
-    }
 };
 
-// Zev in his own shape and in the Golem's: the card that grows when his forms come in is
-// the one that says "(worn)", and the comparison panel stands on it.
-struct WornForm
+// Each of Zev's form cards highlighted in turn, the window showing the canvas 1:1: left of
+// the grown name's first letter, across the rows its letters fill, nothing on the card is
+// lit fainter than a letter's own smoothed edge.
+TEST_F(SampleCampfireTransform, AGrownCardsNameHasNoSpeckBeforeItsFirstLetter)
 {
-    const char* mName;
-    const char* mScript; // the form script Zev takes first, or null for his own shape
-    const char* mCard;   // the card that opens highlighted
-};
-const WornForm cxWornForms[] = {
-    { "Own", nullptr, "Human (worn)" },
-    { "Golem", "Zev_Golem.lua", "Golem (worn)" },
-};
-class SampleCampfireWornForm : public SampleCampfireTransform, public ::testing::WithParamInterface<WornForm>
-{
-};
-
-TEST_P(SampleCampfireWornForm, TheFormListOpensOnTheWornForm)
-{
-    const WornForm& rRow = GetParam();
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    if (rRow.mScript) TakeForm(rRow.mScript);
     ASSERT_NO_FATAL_FAILURE(OpenZevsForms(rMenu));
-    const auto& rScripts = rMenu->GetFormScripts();
     const auto& rGrid = rMenu->GetFormGrid();
-    ASSERT_EQ(rGrid.size(), rScripts.size());
-    const int tCursor = rMenu->GetFormsFormCursor();
-    ASSERT_GE(tCursor, 0);
-    ASSERT_LT(tCursor, static_cast<int>(rScripts.size()));
-    EXPECT_EQ(rScripts[static_cast<size_t>(tCursor)].first, rRow.mCard);
-    for (size_t i = 0; i < rGrid.size(); i++) {
-        SCOPED_TRACE(rScripts[i].first);
-        EXPECT_EQ(rGrid[i].mHighlight, rScripts[i].first == rRow.mCard ? 10 : 0) << "how far the card has grown";
+    ASSERT_EQ(rGrid.size(), 2u);
+    for (size_t tCard = 0; tCard < rGrid.size(); tCard++) {
+        if (tCard > 0) {
+            Tap(SDL_SCANCODE_UP);
+            Tick(20);
+        }
+        ASSERT_EQ(rMenu->GetFormsFormCursor(), static_cast<int>(tCard));
+        SCOPED_TRACE(rMenu->GetFormScripts()[tCard].first);
+        const ktest::SampleWindowSize tOneToOne;
+        const ktest::CanvasReadback tShown([&] { rMenu->Render(); });
+        ASSERT_EQ(tShown.GetWidth(), 1366);
+        // The name's ink: white, where the frame is cream and the face coloured, in the
+        // card's lower half.
+        const int tX = static_cast<int>(rGrid[tCard].mGrid.mXPos), tY = static_cast<int>(rGrid[tCard].mGrid.mYPos);
+        const auto IsInk = [](const std::array<int, 3>& p) { return p[2] >= 200 && std::abs(p[0] - p[2]) < 20; };
+        int tLeft = 1366, tTop = 768, tBottom = -1;
+        for (int y = tY; y < tY + 80; y++) {
+            for (int x = tX - 110; x < tX + 110; x++) {
+                if (!IsInk(tShown.WindowPixel(x, y))) continue;
+                tLeft = std::min(tLeft, x);
+                tTop = std::min(tTop, y);
+                tBottom = std::max(tBottom, y);
+            }
+        }
+        ASSERT_GE(tBottom, 0) << "no name on the card";
+        // A letter's smoothed edge is lit a good share of the way from the ground to the
+        // ink; a speck only a few hundredths of it.
+        for (int y = tTop; y <= tBottom; y++) {
+            const std::array<int, 3> tGround = tShown.WindowPixel(tLeft - 8, y);
+            for (int x = tLeft - 7; x < tLeft; x++) {
+                const float tLit = static_cast<float>(tShown.WindowPixel(x, y)[2] - tGround[2]) / (255.0f - tGround[2]);
+                EXPECT_FALSE(tLit > 0.0f && tLit < 0.15f)
+                    << "a speck lit " << tLit << " at " << x << ", " << y << ", left of the name's first stroke at " << tLeft;
+            }
+        }
     }
     ExpectNoTrouble(tPlay);
 }
-INSTANTIATE_TEST_SUITE_P(Shapes, SampleCampfireWornForm, ::testing::ValuesIn(cxWornForms),
-                         [](const ::testing::TestParamInfo<WornForm>& pInfo) { return std::string(pInfo.param.mName); });
+
 
 } // namespace

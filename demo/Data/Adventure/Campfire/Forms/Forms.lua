@@ -53,16 +53,9 @@ local function AddForm(sName, sForm)
                        Marks(sName, sForm), "Root/Images/GUI/CardFaces/" .. sName .. "_" .. sForm)
     LM_ExecuteScript(sFolder .. "Figures.lua", sName, sForm, "Panel")
 end
--- Each character's forms. The form worn now is listed first: the first card stands in
--- the middle of the grid, where the menu's cursor starts.
-local zFormsOf = { Zev = { "Human", "Golem" }, Radavidovi = { "Human" } }
-local zForms = zFormsOf[sCharacter]
-if (zForms ~= nil) then
-    local sWorn = CurrentForm(sCharacter)
-    for _, sForm in ipairs(zForms) do
-        if (sForm == sWorn) then AddForm(sCharacter, sForm) end
-    end
-    for _, sForm in ipairs(zForms) do
-        if (sForm ~= sWorn) then AddForm(sCharacter, sForm) end
-    end
+if (sCharacter == "Zev") then
+    AddForm("Zev", "Human")
+    AddForm("Zev", "Golem")
+elseif (sCharacter == "Radavidovi") then
+    AddForm("Radavidovi", "Human")
 end
