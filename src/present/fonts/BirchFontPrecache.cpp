@@ -93,37 +93,33 @@ uint8_t ChannelValue(float pFactor)
 }
 
 // A face drawn without smoothing shows each texel as a block, and enlarged (a card's
-// grown name) as several: where a curve only grazes the glyph's outermost column or row
-// (the bowl of a "G" against the column left of its stem), that sliver stands as a faint
-// speck beside the letter. Such faces leave out an edge column or row whose coverage
-// nowhere reaches this; the glyph's box and advance stay as rendered.
+// grown name) as several. Where a curve's extreme only grazes the glyph's outermost
+// column or row (the bowl of a "G" against the column left of its stem), the short faint
+// run there stands as a speck beside the letter. Such faces leave out an edge column or
+// row whose coverage nowhere reaches cxFaintestNearestCoverage and which is touched along
+// less than half its length; a straight stroke's soft edge, faint along its whole length,
+// stays. The glyph's box and advance stay as rendered.
 constexpr uint8_t cxFaintestNearestCoverage = 20;
 
-// Clears the outermost columns and rows of a glyph's coverage that hold only slivers.
 void ClearFaintEdges(std::vector<uint8_t>& rCoverage, int pWidth, int pRows)
 {
     if (pWidth < 2 || pRows < 2 || rCoverage.size() < static_cast<size_t>(pWidth) * pRows) return;
     const auto At = [&](int pX, int pY) -> uint8_t& { return rCoverage[static_cast<size_t>(pY) * pWidth + pX]; };
-    const auto ColumnIsFaint = [&](int pX) {
-        for (int y = 0; y < pRows; y++) {
-            if (At(pX, y) >= cxFaintestNearestCoverage) return false;
+    // A line of pCount cells from (pX, pY) stepping by (pDX, pDY) that holds only a short faint run is cleared.
+    const auto ClearIfSpeck = [&](int pX, int pY, int pDX, int pDY, int pCount) {
+        int tTouched = 0;
+        for (int i = 0; i < pCount; i++) {
+            const uint8_t tValue = At(pX + i * pDX, pY + i * pDY);
+            if (tValue >= cxFaintestNearestCoverage) return;
+            if (tValue > 0) tTouched++;
         }
-        return true;
+        if (2 * tTouched >= pCount) return;
+        for (int i = 0; i < pCount; i++) At(pX + i * pDX, pY + i * pDY) = 0;
     };
-    const auto RowIsFaint = [&](int pY) {
-        for (int x = 0; x < pWidth; x++) {
-            if (At(x, pY) >= cxFaintestNearestCoverage) return false;
-        }
-        return true;
-    };
-    for (int tX : { 0, pWidth - 1 }) {
-        if (!ColumnIsFaint(tX)) continue;
-        for (int y = 0; y < pRows; y++) At(tX, y) = 0;
-    }
-    for (int tY : { 0, pRows - 1 }) {
-        if (!RowIsFaint(tY)) continue;
-        for (int x = 0; x < pWidth; x++) At(x, tY) = 0;
-    }
+    ClearIfSpeck(0, 0, 0, 1, pRows);
+    ClearIfSpeck(pWidth - 1, 0, 0, 1, pRows);
+    ClearIfSpeck(0, 0, 1, 0, pWidth);
+    ClearIfSpeck(0, pRows - 1, 1, 0, pWidth);
 }
 
 // Places glyphs on the sheet left to right in rows of at most 1024 pixels, each new
