@@ -230,14 +230,17 @@ bool AddMapLayers(BirchLumpManager& pManager)
 }
 
 // The text entry's keyboard: the picture drawn at (278, 61) with a field for the typed
-// text and every key where the entry looks for clicks, labelled; and the same keys
-// lit, which the entry shows over a key just pressed.
+// text and every key where the entry looks for clicks, labelled but for the letters and
+// digits; the same keys lit, which the entry shows over a key just pressed; and the sheet
+// of what the letter and digit keys type, from which the entry labels them as shift and
+// caps lock stand.
 constexpr int cxEntryX = 278;
 constexpr int cxEntryY = 61;
 constexpr int cxEntryW = 812;
 constexpr int cxEntryH = 608;
 const char* const cxEntryBase = "Root/Images/AdventureUI/String/Base";
 const char* const cxEntryPressed = "Root/Images/AdventureUI/String/Pressed";
+const char* const cxEntryLabels = "Root/Images/AdventureUI/String/Labels";
 
 // Key labels in a 3 x 5 pixel face, drawn three times over: each row's bits left to
 // right as 4, 2, 1. Letters show as capitals.
@@ -315,6 +318,38 @@ const KeyGlyph cxKeyGlyphs[] = {
 };
 constexpr int cxKeyColumns = 5;
 
+// What the letter and digit keys type with shift or caps lock: the small letters ten
+// rows tall (the first two an ascender's, six the letter's body, the last two a
+// descender's), their body ending where the capitals end; the digits' signs seven rows
+// tall, as the capitals.
+constexpr int cxSmallRows = 10;
+struct TypedGlyph
+{
+    char mCharacter;
+    int mRowCount;
+    uint8_t mRows[cxSmallRows];
+};
+const TypedGlyph cxTypedGlyphs[] = {
+    { 'a', 10, { 0, 0, 14, 1, 15, 17, 17, 15 } },     { 'b', 10, { 16, 16, 30, 17, 17, 17, 17, 30 } },
+    { 'c', 10, { 0, 0, 14, 17, 16, 16, 17, 14 } },    { 'd', 10, { 1, 1, 15, 17, 17, 17, 17, 15 } },
+    { 'e', 10, { 0, 0, 14, 17, 31, 16, 17, 14 } },    { 'f', 10, { 6, 8, 28, 8, 8, 8, 8, 8 } },
+    { 'g', 10, { 0, 0, 15, 17, 17, 17, 17, 15, 1, 14 } }, { 'h', 10, { 16, 16, 30, 17, 17, 17, 17, 17 } },
+    { 'i', 10, { 4, 0, 12, 4, 4, 4, 4, 14 } },        { 'j', 10, { 2, 0, 6, 2, 2, 2, 2, 2, 18, 12 } },
+    { 'k', 10, { 16, 16, 18, 20, 24, 20, 18, 17 } },  { 'l', 10, { 12, 4, 4, 4, 4, 4, 4, 14 } },
+    { 'm', 10, { 0, 0, 26, 21, 21, 21, 21, 21 } },    { 'n', 10, { 0, 0, 22, 25, 17, 17, 17, 17 } },
+    { 'o', 10, { 0, 0, 14, 17, 17, 17, 17, 14 } },    { 'p', 10, { 0, 0, 30, 17, 17, 17, 17, 30, 16, 16 } },
+    { 'q', 10, { 0, 0, 15, 17, 17, 17, 17, 15, 1, 1 } }, { 'r', 10, { 0, 0, 22, 25, 16, 16, 16, 16 } },
+    { 's', 10, { 0, 0, 15, 16, 14, 1, 1, 30 } },      { 't', 10, { 8, 8, 28, 8, 8, 8, 9, 6 } },
+    { 'u', 10, { 0, 0, 17, 17, 17, 17, 19, 13 } },    { 'v', 10, { 0, 0, 17, 17, 17, 10, 10, 4 } },
+    { 'w', 10, { 0, 0, 17, 17, 21, 21, 21, 10 } },    { 'x', 10, { 0, 0, 17, 10, 4, 4, 10, 17 } },
+    { 'y', 10, { 0, 0, 17, 17, 17, 17, 17, 15, 1, 14 } }, { 'z', 10, { 0, 0, 31, 2, 4, 8, 16, 31 } },
+    { '!', 7, { 4, 4, 4, 4, 4, 0, 4 } },              { '@', 7, { 14, 17, 23, 21, 23, 16, 14 } },
+    { '#', 7, { 10, 10, 31, 10, 31, 10, 10 } },       { '$', 7, { 4, 15, 20, 14, 5, 30, 4 } },
+    { '%', 7, { 24, 25, 2, 4, 8, 19, 3 } },           { '^', 7, { 4, 10, 17, 0, 0, 0, 0 } },
+    { '&', 7, { 12, 18, 20, 8, 21, 18, 13 } },        { '*', 7, { 0, 4, 21, 14, 21, 4, 0 } },
+    { '(', 7, { 2, 4, 8, 8, 8, 4, 2 } },              { ')', 7, { 8, 4, 2, 2, 2, 4, 8 } },
+};
+
 const KeyGlyph* FindKeyGlyph(char pCharacter) { return FindIn(cxKeyGlyphs, pCharacter); }
 
 const Glyph* FindGlyph(char pCharacter) { return FindIn(cxGlyphs, pCharacter); }
@@ -369,6 +404,36 @@ struct Canvas
                 Fill(tX + c * cxGlyphScale, tY + r * cxGlyphScale, cxGlyphScale, cxGlyphScale, pInk[0], pInk[1], pInk[2], pInk[3]);
             }
         }
+    }
+    // A character as its key types it, centred in a box: small letters and the digits'
+    // signs in their own faces, capitals and digits in the keys' face. False when no face
+    // has it.
+    bool TypedLabel(int pX, int pY, int pW, int pH, char pCharacter, const uint8_t pInk[4])
+    {
+        const TypedGlyph* rGlyph = nullptr;
+        for (const TypedGlyph& rCandidate : cxTypedGlyphs) {
+            if (rCandidate.mCharacter == pCharacter) rGlyph = &rCandidate;
+        }
+        if (!rGlyph) {
+            const bool tCapitalOrDigit = (pCharacter >= 'A' && pCharacter <= 'Z') || (pCharacter >= '0' && pCharacter <= '9');
+            const char tText[2] = { pCharacter, '\0' };
+            if (!tCapitalOrDigit || !(FindKeyGlyph(pCharacter) || placeholder::CapitalRows(pCharacter))) return false;
+            KeyLabel(pX, pY, pW, pH, tText, pInk);
+            return true;
+        }
+        // A small letter's body ends on the capitals' last row: its top stands one row
+        // above theirs, its descender below.
+        const int tTop = rGlyph->mRowCount == cxSmallRows ? (pH - 7 * cxGlyphScale) / 2 - cxGlyphScale
+                                                          : (pH - rGlyph->mRowCount * cxGlyphScale) / 2;
+        const int tX = pX + (pW - cxKeyColumns * cxGlyphScale) / 2;
+        const int tY = pY + tTop;
+        for (int r = 0; r < rGlyph->mRowCount; r++) {
+            for (int c = 0; c < cxKeyColumns; c++) {
+                if (!(rGlyph->mRows[r] & (16 >> c))) continue;
+                Fill(tX + c * cxGlyphScale, tY + r * cxGlyphScale, cxGlyphScale, cxGlyphScale, pInk[0], pInk[1], pInk[2], pInk[3]);
+            }
+        }
+        return true;
     }
     // The same with the face's pixels pScaleX wide and pScaleY tall.
     void Label(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4], int pScaleX, int pScaleY)
@@ -428,13 +493,30 @@ bool AddStringEntry(BirchLumpManager& pManager)
             return false;
         }
         tBase.Box(tX, tY, tW, tH, cxKey, cxKeyEdge);
-        tBase.KeyLabel(tX, tY, tW, tH, tEntry.GetKeyLabel(i), cxInk);
         tPressed.Box(tX, tY, tW, tH, cxLit, cxLitEdge);
+        // The letter and digit keys take their labels from the sheet below, as they type.
+        if (i < StringEntry::cxLabelledKeys) continue;
+        tBase.KeyLabel(tX, tY, tW, tH, tEntry.GetKeyLabel(i), cxInk);
         tPressed.KeyLabel(tX, tY, tW, tH, tEntry.GetKeyLabel(i), cxLitInk);
+    }
+    // Every character those keys can type, a key's size each, on a clear ground.
+    const int tCell = StringEntry::cxLabelCellSide;
+    const int tCount = static_cast<int>(strlen(StringEntry::cxLabelCharacters));
+    const int tSheetW = tCell * StringEntry::cxLabelColumns;
+    const int tSheetH = tCell * ((tCount + StringEntry::cxLabelColumns - 1) / StringEntry::cxLabelColumns);
+    Canvas tLabels(tSheetW, tSheetH);
+    for (int i = 0; i < tCount; i++) {
+        const char tCharacter = StringEntry::cxLabelCharacters[i];
+        if (!tLabels.TypedLabel(tCell * (i % StringEntry::cxLabelColumns), tCell * (i / StringEntry::cxLabelColumns), tCell,
+                                tCell, tCharacter, cxLitInk)) {
+            fprintf(stderr, "menuart: the keys' face has no '%c'\n", tCharacter);
+            return false;
+        }
     }
     // The entry draws the picture where it wants it; the images carry no place of their own.
     return placeholder::AddPixels(pManager, cxEntryBase, 0, 0, cxEntryW, cxEntryH, tBase.mRows) &&
-           placeholder::AddPixels(pManager, cxEntryPressed, 0, 0, cxEntryW, cxEntryH, tPressed.mRows);
+           placeholder::AddPixels(pManager, cxEntryPressed, 0, 0, cxEntryW, cxEntryH, tPressed.mRows) &&
+           placeholder::AddPixels(pManager, cxEntryLabels, 0, 0, tSheetW, tSheetH, tLabels.mRows);
 }
 
 // The options screen's three slider tracks (music, sound, light boost) and its two
@@ -903,7 +985,7 @@ int main(int pArgc, char** pArgv)
         tExtraPaths.push_back(rMap.mBasePath);
         if (rMap.mBasePath == cxMeadowBase) tExtraPaths.insert(tExtraPaths.end(), cxMeadowShimmer, cxMeadowShimmer + 2);
     }
-    tExtraPaths.insert(tExtraPaths.end(), { cxEntryBase, cxEntryPressed, cxOptionsSliders, cxOptionsButtons,
+    tExtraPaths.insert(tExtraPaths.end(), { cxEntryBase, cxEntryPressed, cxEntryLabels, cxOptionsSliders, cxOptionsButtons,
                                             cxSaveNewFile, cxSaveArrowLft, cxSaveArrowRgt, cxPanelMiddle, cxCampfireFrame, cxChatFrame, cxMapPin, cxMapPinSelected,
                                             cxRegionMeadow, cxRegionCave, cxSceneOpening, cxSceneSage,
                                             cxStatusCharInfo });

@@ -16,6 +16,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/ui/KeyHintPlate.h"
 
 #include <SDL_opengl.h>
 #include <algorithm>
@@ -543,20 +544,15 @@ void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom, c
 
 namespace {
 
-// The key hint's plate keeps this much clear of the canvas's edges, and the text this
-// much inside the plate.
+// The key hint's plate keeps this much clear of the canvas's edges.
 constexpr float cxHintMargin = 12.0f;
-constexpr float cxHintPadding = 8.0f;
 
 } // namespace
 
 float KeyHintTop(BirchFont* pFont, int pLineCount)
 {
     if (!pFont || pLineCount < 1) return 768.0f;
-    const float tLine = static_cast<float>(pFont->GetLineHeight());
-    // The last line's descenders reach about a third of a line below it.
-    const float tTextHeight = tLine * (static_cast<float>(pLineCount) - 1.0f) + tLine * 1.35f;
-    return 768.0f - cxHintMargin - tTextHeight - 2.0f * cxHintPadding;
+    return 768.0f - cxHintMargin - key_hint_plate::TextHeight(pFont, pLineCount) - 2.0f * key_hint_plate::cxPadding;
 }
 
 namespace {
@@ -564,21 +560,9 @@ namespace {
 void DrawKeyHintFrom(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha, float pTop,
                      float pLeft = cxHintMargin)
 {
-    const float tLine = static_cast<float>(pFont->GetLineHeight());
-    float tWidest = 0.0f;
-    for (const std::string& rLine : pLines) tWidest = std::max(tWidest, static_cast<float>(pFont->GetTextWidth(rLine.c_str())));
     // The plate is as tall as the one KeyHintTop leaves room for at the canvas's foot.
-    const float tTop = pTop;
-    const float tBottom = tTop + (768.0f - cxHintMargin) - KeyHintTop(pFont, static_cast<int>(pLines.size()));
-    const float tRight = std::min(1366.0f - cxHintMargin, pLeft + tWidest + 2.0f * cxHintPadding);
-    BirchBitmap::DrawRectFill(pLeft, tTop, tRight, tBottom, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.8f * pAlpha));
-    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
-    float tY = tTop + cxHintPadding;
-    for (const std::string& rLine : pLines) {
-        pFont->DrawText(pLeft + cxHintPadding, tY, 0, 1.0f, rLine.c_str());
-        tY += tLine;
-    }
-    KestrelColor::ClearMixer();
+    const float tBottom = pTop + (768.0f - cxHintMargin) - KeyHintTop(pFont, static_cast<int>(pLines.size()));
+    key_hint_plate::Draw(pFont, pLines, pLeft, pTop, tBottom, pAlpha);
 }
 
 } // namespace

@@ -775,6 +775,8 @@ private:
     int32_t mFileDeletePlace = -1;
     int32_t mFileLastDeletePlace = -1;
     int32_t mFileDeleteFade = 0;
+    // Ticks left of the line that says F1 found no save to write a note on.
+    int32_t mFileNoNoteTicks = 0;
     StringEntry* mStringEntry = nullptr;
     bool mIsPasswordActive = false;
     int32_t mPasswordFade = 0;

@@ -1,5 +1,6 @@
 // On-screen text entry: key layout, mouse and keyboard input, backspace repeat and
-// drawing of the keyboard picture with its fading pressed keys.
+// drawing of the keyboard picture with its fading pressed keys, its letter and digit
+// labels as they type now, and the plate of keys that finish it.
 #include "menus/entry/StringEntry.h"
 
 #include "core/base/Common.h"
@@ -10,11 +11,16 @@
 #include "present/fonts/TextFit.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
+#include "present/ui/KeyHintPlate.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr float cxPictureX = 278.0f;
@@ -123,6 +129,8 @@ StringEntry::StringEntry()
         rMainFont = rLibrary->GetFont("String Entry Main");
         rBaseImage = rLibrary->GetBitmap("Root/Images/AdventureUI/String/Base");
         rPressedImage = rLibrary->GetBitmap("Root/Images/AdventureUI/String/Pressed");
+        const DataLibrary::QuietScope tOptional(rLibrary);
+        rLabelImage = rLibrary->GetBitmap("Root/Images/AdventureUI/String/Labels");
     }
     mIsReady = rHeaderFont && rMainFont && rBaseImage && rPressedImage;
 }
@@ -180,14 +188,28 @@ void StringEntry::RemoveLast()
     if (tLength > 0) mText[tLength - 1] = '\0';
 }
 
-void StringEntry::TypeCharacter(char pCharacter)
+char StringEntry::Shifted(char pCharacter) const
 {
     if (mIsShift) {
         if (pCharacter >= 'a' && pCharacter <= 'z') pCharacter = SwapCase(pCharacter);
         else if (pCharacter >= '0' && pCharacter <= '9') pCharacter = ShiftedDigit(pCharacter);
     }
     if (mIsCapsLock && IsLetter(pCharacter)) pCharacter = SwapCase(pCharacter);
-    AppendCharacter(pCharacter);
+    return pCharacter;
+}
+
+char StringEntry::GetTypedCharacter(int pKey) const
+{
+    if (pKey < 0 || pKey >= cxKeys) return 0;
+    switch (pKey) {
+    case cxKeyShift: case cxKeySpace: case cxKeyDone: case cxKeyUndo: case cxKeyCaps: case cxKeyCancel: return 0;
+    default: return Shifted(mKeyLabels[pKey][0]);
+    }
+}
+
+void StringEntry::TypeCharacter(char pCharacter)
+{
+    AppendCharacter(Shifted(pCharacter));
     ControlManager* rControls = ControlManager::Fetch();
     if (!rControls || !rControls->IsDown("Shift")) mIsShift = false;
 }
@@ -352,5 +374,70 @@ void StringEntry::Render(float pAlpha)
         }
         glEnd();
     }
+    RenderLabels(pAlpha);
     KestrelColor::ClearMixer();
+}
+
+void StringEntry::RenderLabels(float pAlpha)
+{
+    if (!rLabelImage) return;
+    const float tW = static_cast<float>(rLabelImage->GetWidth());
+    const float tH = static_cast<float>(rLabelImage->GetHeight());
+    if (tW <= 0.0f || tH <= 0.0f) return;
+    const float tCell = static_cast<float>(cxLabelCellSide);
+    rLabelImage->Bind();
+    glColor4f(1.0f, 1.0f, 1.0f, pAlpha);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < cxLabelledKeys; i++) {
+        const char* rAt = strchr(cxLabelCharacters, GetTypedCharacter(i));
+        if (!rAt || !*rAt) continue;
+        const int tCellIndex = static_cast<int>(rAt - cxLabelCharacters);
+        const float tLeft = tCell * static_cast<float>(tCellIndex % cxLabelColumns);
+        const float tTop = tCell * static_cast<float>(tCellIndex / cxLabelColumns);
+        if (tLeft + tCell > tW || tTop + tCell > tH) continue;
+        // The cell over the key, centred: a key as wide as its cell shows it whole.
+        const TwoDimensionReal& rKey = mKeyRects[i];
+        const float tX = std::floor((rKey.mLft + rKey.mRgt - tCell) / 2.0f);
+        const float tY = std::floor((rKey.mTop + rKey.mBot - tCell) / 2.0f);
+        const float tS0 = tLeft / tW, tS1 = (tLeft + tCell) / tW;
+        const float tT0 = 1.0f - tTop / tH, tT1 = 1.0f - (tTop + tCell) / tH;
+        glTexCoord2f(tS0, tT0); glVertex2f(tX, tY);
+        glTexCoord2f(tS1, tT0); glVertex2f(tX + tCell, tY);
+        glTexCoord2f(tS1, tT1); glVertex2f(tX + tCell, tY + tCell);
+        glTexCoord2f(tS0, tT1); glVertex2f(tX, tY + tCell);
+    }
+    glEnd();
+}
+
+void StringEntry::RenderKeyHints(const char* pFirstLine, float pAlpha)
+{
+    if (!mIsReady || pAlpha <= 0.0f) return;
+    const std::string tKeys = std::string(ControlManager::KeyLabel("Enter")) + ": done    " +
+                              ControlManager::KeyLabel("Escape") + ": cancel    " +
+                              ControlManager::KeyLabel("Backspace") + ": undo";
+    std::vector<std::string> tLines;
+    if (pFirstLine && pFirstLine[0]) tLines.emplace_back(pFirstLine);
+    tLines.push_back(tKeys);
+    float tWidest = 0.0f;
+    for (const std::string& rLine : tLines) {
+        tWidest = std::max(tWidest, static_cast<float>(rMainFont->GetTextWidth(rLine.c_str())));
+    }
+    // Only the keys the keyboard lays out; a slot it leaves unused has no size.
+    const auto Laid = [&](int pKey) {
+        const TwoDimensionReal& rKey = mKeyRects[pKey];
+        return rKey.mRgt > rKey.mLft && rKey.mBot > rKey.mTop;
+    };
+    float tLeft = 1366.0f;
+    for (int i = 0; i < cxKeys; i++) {
+        if (Laid(i)) tLeft = std::min(tLeft, mKeyRects[i].mLft);
+    }
+    const float tRight = tLeft + tWidest + 16.0f;
+    float tTop = 0.0f;
+    for (int i = 0; i < cxKeys; i++) {
+        if (Laid(i) && mKeyRects[i].mLft < tRight) tTop = std::max(tTop, mKeyRects[i].mBot);
+    }
+    const float tPlateTop = tTop + 12.0f;
+    const float tPlateBottom = tPlateTop + key_hint_plate::TextHeight(rMainFont, static_cast<int>(tLines.size())) +
+                               2.0f * key_hint_plate::cxPadding;
+    key_hint_plate::Draw(rMainFont, tLines, tLeft, tPlateTop, tPlateBottom, pAlpha);
 }

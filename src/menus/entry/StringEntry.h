@@ -27,6 +27,14 @@ public:
     static constexpr float cxTextX = 401.0f;
     static constexpr float cxTextY = 152.0f;
     static constexpr float cxTextRight = 997.0f;
+    // The letter and digit keys come first in key order; their labels follow the shift and
+    // caps-lock flags when the keyboard comes with a sheet of labels: one cell per character
+    // below, in this order, cxLabelColumns cells to a row, each cell a key's size.
+    static constexpr int cxLabelledKeys = 36;
+    static constexpr const char* cxLabelCharacters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!@#$%^&*()";
+    static constexpr int cxLabelColumns = 12;
+    static constexpr int cxLabelCellSide = 43;
 
     StringEntry();
     ~StringEntry();
@@ -47,6 +55,9 @@ public:
     bool IsReady() const { return mIsReady; }
     // The first character of the text that the field shows.
     size_t GetShownTextStart() const;
+    // The character a click on the key types now, by the shift and caps-lock flags; 0 for
+    // a key that types none (Shift, Space, Done, Undo, Caps, Cancel) or a slot out of range.
+    char GetTypedCharacter(int pKey) const;
 
     void SetCompleteFlag(bool pFlag);
     void SetPromptString(const char* pText);
@@ -56,6 +67,11 @@ public:
     void Update();
     void Render();
     void Render(float pAlpha);
+    // The keys that finish the entry, as the player has them bound, under pFirstLine on a
+    // plate inside the keyboard's box: under its lowest keys on the left, clear of the
+    // buttons on its right, so that whatever screen lies around the box stays uncovered.
+    // Owners that open the entry over their own screen draw it after Render.
+    void RenderKeyHints(const char* pFirstLine, float pAlpha = 1.0f);
 
     // When set, clicks on the on-screen keys are ignored.
     bool mMouseOff = false;
@@ -71,6 +87,10 @@ private:
     // One key press from the physical keyboard, by its scancode.
     void TypeKey(int pKeyboard);
     int KeyOfCharacter(char pCharacter) const;
+    // A key's label character as shift, then caps lock, change it.
+    char Shifted(char pCharacter) const;
+    // The letter and digit keys' labels from the sheet, as they type now.
+    void RenderLabels(float pAlpha);
 
     bool mIsComplete = false;
     bool mIsCancelled = false;
@@ -89,6 +109,8 @@ private:
     BirchFont* rMainFont = nullptr;
     BirchBitmap* rBaseImage = nullptr;
     BirchBitmap* rPressedImage = nullptr;
+    // Optional: without it the base picture's own labels stand.
+    BirchBitmap* rLabelImage = nullptr;
 };
 
 // Appends the shifted text when the flag is set, else the plain one.

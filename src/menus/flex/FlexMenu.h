@@ -275,6 +275,8 @@ private:
     int mLastWheel = -1;
     BirchLinkedList* mLoadingList = nullptr;
     bool mIsEditingNote = false;
+    // Ticks left of the footer's line that says a right-click found no save to write a note on.
+    int mNoNoteTicks = 0;
     StringEntry* mNoteEntry = nullptr;
     bool mIsDraggingScrollbar = false;
     float mGrabY = 0.0f;

@@ -41,6 +41,10 @@ constexpr float cxNoteTimeGap = 16.0f;
 // The head every adventure save starts with: magic, then the preview block's tag.
 constexpr int cxMagicLen = 8;
 constexpr int cxNoteOffset = 17;
+// The footer's own line, and what it says for a while after a right-click where no save stands.
+constexpr const char* cxFooterLine = "Right-click a file to edit its note.";
+constexpr const char* cxNoNoteLine = "No save here to write a note on.";
+constexpr int cxNoNoteTicks = 150;
 
 TwoDimensionReal NewGameBox()
 {
@@ -96,6 +100,7 @@ void FlexMenu::ActivateLoadingMode()
 void FlexMenu::DeactivateLoadingMode()
 {
     mIsLoadingMode = false;
+    mNoNoteTicks = 0;
     mLoadingHover = 0;
     mLoadingOffset = 0;
     if (mLoadingList) mLoadingList->ClearList();
@@ -224,6 +229,7 @@ void FlexMenu::UpdateLoadingMode()
     ControlManager* rControls = ControlManager::Fetch();
     if (!rControls || !mLoadingList || !mNoteEntry) return;
 
+    if (mNoNoteTicks > 0) mNoNoteTicks--;
     if (mIsEditingNote) {
         mNoteEntry->Update();
         if (mNoteEntry->IsComplete()) {
@@ -389,13 +395,19 @@ void FlexMenu::UpdateLoadingMode()
         }
         }
     } else if (rControls->IsFirstPress("MouseRgt") && mLoadingHover > 0) {
-        PlayCue("Menu|ChangeHighlight");
-        mIsEditingNote = true;
-        mNoteEntry->SetCompleteFlag(false);
-        if (LoadingPack* rPack = GetPreviewInRow(mLoadingHover - 1)) {
-            mNoteEntry->SetString(rPack->mNote);
+        // A row without a save has no note to edit: a note typed there would go nowhere.
+        LoadingPack* rPack = GetPreviewInRow(mLoadingHover - 1);
+        if (!rPack) {
+            PlayCue("Menu|Failed");
+            mNoNoteTicks = cxNoNoteTicks;
             return;
         }
+        PlayCue("Menu|ChangeHighlight");
+        mNoNoteTicks = 0;
+        mIsEditingNote = true;
+        mNoteEntry->SetCompleteFlag(false);
+        mNoteEntry->SetString(rPack->mNote);
+        return;
     }
 
     if (rControls->IsFirstRelease("MouseLft")) mIsDraggingScrollbar = false;
@@ -407,7 +419,10 @@ void FlexMenu::RenderLoadingMode()
 {
     if (!mIsReady || !mLoadingList) return;
     if (mIsEditingNote) {
-        if (mNoteEntry) mNoteEntry->Render();
+        if (mNoteEntry) {
+            mNoteEntry->Render();
+            mNoteEntry->RenderKeyHints("Type the note, or click its keys");
+        }
         return;
     }
     const float tLineH = static_cast<float>(rMenuFont->GetTextHeight());
@@ -487,7 +502,7 @@ void FlexMenu::RenderLoadingMode()
 
     // On the backdrop, not on a box: light in either look.
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    rMenuFont->DrawText(273.2f, 721.92f, 0, 1.0f, "Right-click a file to edit its note.");
+    rMenuFont->DrawText(273.2f, 721.92f, 0, 1.0f, mNoNoteTicks > 0 ? cxNoNoteLine : cxFooterLine);
 
     RenderLookBox(rCardBorder, mBackBox, mLoadingHover == -2);
     rMenuFont->DrawText(mBackBox.mLft + 12.0f, mBackBox.mTop + 12.0f, 0, 1.0f, "Back");

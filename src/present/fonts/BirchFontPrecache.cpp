@@ -92,6 +92,36 @@ uint8_t ChannelValue(float pFactor)
     return static_cast<uint8_t>(tValue < 0 ? 0 : (tValue > 255 ? 255 : tValue));
 }
 
+// A face drawn without smoothing shows each texel as a block, and enlarged (a card's
+// grown name) as several. Where a curve's extreme only grazes the glyph's outermost
+// column or row (the bowl of a "G" against the column left of its stem), the short faint
+// run there stands as a speck beside the letter. Such faces leave out an edge column or
+// row whose coverage nowhere reaches cxFaintestNearestCoverage and which is touched along
+// less than half its length; a straight stroke's soft edge, faint along its whole length,
+// stays. The glyph's box and advance stay as rendered.
+constexpr uint8_t cxFaintestNearestCoverage = 20;
+
+void ClearFaintEdges(std::vector<uint8_t>& rCoverage, int pWidth, int pRows)
+{
+    if (pWidth < 2 || pRows < 2 || rCoverage.size() < static_cast<size_t>(pWidth) * pRows) return;
+    const auto At = [&](int pX, int pY) -> uint8_t& { return rCoverage[static_cast<size_t>(pY) * pWidth + pX]; };
+    // A line of pCount cells from (pX, pY) stepping by (pDX, pDY) that holds only a short faint run is cleared.
+    const auto ClearIfSpeck = [&](int pX, int pY, int pDX, int pDY, int pCount) {
+        int tTouched = 0;
+        for (int i = 0; i < pCount; i++) {
+            const uint8_t tValue = At(pX + i * pDX, pY + i * pDY);
+            if (tValue >= cxFaintestNearestCoverage) return;
+            if (tValue > 0) tTouched++;
+        }
+        if (2 * tTouched >= pCount) return;
+        for (int i = 0; i < pCount; i++) At(pX + i * pDX, pY + i * pDY) = 0;
+    };
+    ClearIfSpeck(0, 0, 0, 1, pRows);
+    ClearIfSpeck(pWidth - 1, 0, 0, 1, pRows);
+    ClearIfSpeck(0, 0, 1, 0, pWidth);
+    ClearIfSpeck(0, pRows - 1, 1, 0, pWidth);
+}
+
 // Places glyphs on the sheet left to right in rows of at most 1024 pixels, each new
 // row 10 pixels plus the spacing below the tallest glyph of the row before.
 class SheetCursor
@@ -271,11 +301,13 @@ void BirchFont::PrecacheData(uint8_t pFlags)
     const int tHeight = static_cast<int>(mSheetHeight);
     std::vector<uint8_t> tPixels(static_cast<size_t>(cxFontSheetWidth) * tHeight * 4, 0);
     const bool tDownfade = (pFlags & cxFontPrecacheDownfade) != 0;
+    const bool tNearest = (pFlags & cxFontPrecacheNearest) != 0;
     for (int c = 0; c < cxFontGlyphs; c++) {
         if (!tHasGlyph[c]) continue;
         const BirchFontGlyph& rGlyph = mGlyphs[c];
         const int tWidth = static_cast<int>(rGlyph.mBitmapWidth);
         const int tRows = static_cast<int>(rGlyph.mBitmapRows);
+        if (tNearest) ClearFaintEdges(tCoverage[c], tWidth, tRows);
         const int tLeft = static_cast<int>(rGlyph.mSheetX);
         const int tTop = static_cast<int>(rGlyph.mSheetY);
         for (int k = 0; k < tRows; k++) {

@@ -43,8 +43,12 @@ constexpr float cxFileNoteLineStep = 13.0f;
 constexpr float cxFileNoteLead = 2.0f;
 constexpr int cxFileNoteWidth = 220;
 constexpr const char* cxNotePrompt = "Enter a note for this save file.";
+constexpr const char* cxNoteHint = "Type the note, or click its keys";
 // The note a new save starts with, by "Create New Savefile" or on an empty card.
 constexpr const char* cxNewSaveNote = "New Save Game";
+// F1 on a card without a save: the key hint's plate says why nothing opened, this long.
+constexpr const char* cxNoNoteLine = "No save here to write a note on.";
+constexpr int cxNoNoteTicks = 150;
 // An empty note saves nothing and edits nothing; the entry stays open and says so.
 constexpr const char* cxEmptyNotePrompt = "A save needs a note: type one, or Cancel.";
 // Places of the images in the order the menu fetches them: "ArrowLft", "ArrowRgt",
@@ -171,6 +175,7 @@ void AdventureMenu::FreeSavePreviews()
 void AdventureMenu::ScanExistingFiles()
 {
     mFileEmptyCount = cxSaveSlots;
+    mFileNoNoteTicks = 0;
     mFileGridCursor = -1;
     mFilePageOffset = 0;
     mSaveSlot = -1;
@@ -283,6 +288,7 @@ void AdventureMenu::UpdateFileSelection()
     }
     if (mFileFade < 10) mFileFade++;
     mFileAnimTick = (mFileAnimTick + 1) % 120;
+    if (mFileNoNoteTicks > 0) mFileNoNoteTicks--;
     if (mFilePageOffset >= 1) {
         if (mFileArrowFadeL < 15) mFileArrowFadeL++;
     } else if (mFileArrowFadeL > 0) {
@@ -486,8 +492,10 @@ void AdventureMenu::UpdateFileGrid()
         const int tSlot = mFileGridCursor == -1 ? -1 : GetArraySlotFromLookups(mFileGridCursor);
         if (tSlot == -1 || !mFilePreviews[tSlot]) {
             PlaySound("Menu|Failed");
+            mFileNoNoteTicks = cxNoNoteTicks;
             return;
         }
+        mFileNoNoteTicks = 0;
         mSaveSlot = -1;
         mNoteSlot = tSlot;
         OpenNoteEntry(mFilePreviews[tSlot]->mNote);
@@ -576,34 +584,7 @@ void AdventureMenu::RenderFileSelection()
 
     if (mIsEnteringNote && mStringEntry) {
         mStringEntry->Render();
-        // The keys as bound, inside the keyboard's box: under its lowest keys on the left,
-        // clear of the buttons on its right, so that the save cards around the box stay
-        // uncovered.
-        const std::string tKeys = std::string(ControlManager::KeyLabel("Enter")) + ": done    " +
-                                  ControlManager::KeyLabel("Escape") + ": cancel    " +
-                                  ControlManager::KeyLabel("Backspace") + ": undo";
-        const std::vector<std::string> tLines = { "Type the note, or click its keys", tKeys };
-        if (mRes.rFontCampfireMain) {
-            float tWidest = 0.0f;
-            for (const std::string& rLine : tLines) {
-                tWidest = std::max(tWidest, static_cast<float>(mRes.rFontCampfireMain->GetTextWidth(rLine.c_str())));
-            }
-            // Only the keys the keyboard lays out; a slot it leaves unused has no size.
-            const auto Laid = [&](int pKey) {
-                const TwoDimensionReal& rKey = mStringEntry->GetKeyRect(pKey);
-                return rKey.mRgt > rKey.mLft && rKey.mBot > rKey.mTop;
-            };
-            float tLeft = 1366.0f;
-            for (int i = 0; i < StringEntry::cxKeys; i++) {
-                if (Laid(i)) tLeft = std::min(tLeft, mStringEntry->GetKeyRect(i).mLft);
-            }
-            const float tRight = tLeft + tWidest + 16.0f;
-            float tTop = 0.0f;
-            for (int i = 0; i < StringEntry::cxKeys; i++) {
-                if (Laid(i) && mStringEntry->GetKeyRect(i).mLft < tRight) tTop = std::max(tTop, mStringEntry->GetKeyRect(i).mBot);
-            }
-            adventure_menu::DrawKeyHintAt(mRes.rFontCampfireMain, tLines, tLeft, tTop + 12.0f);
-        }
+        mStringEntry->RenderKeyHints(cxNoteHint);
     } else if (rMainFont) {
         rMainFont->DrawText(10.0f, 10.0f, 0, 1.0f, "F1: Edit Note");
         rMainFont->DrawText(10.0f, 30.0f, 0, 1.0f, "F2: Cycle Sorting Types");
@@ -620,10 +601,10 @@ void AdventureMenu::RenderFileSelection()
                                           { tActivate + ": delete it", tCancel + ": keep it" }, cxFileHintLeft,
                                           cxFileHintTop, tAlpha);
         } else {
-            adventure_menu::DrawKeyHintAt(mRes.rFontCampfireMain,
-                                          { "Arrows: choose    " + tActivate + ": save",
-                                            tCancel + ": back to the campfire" },
-                                          cxFileHintLeft, cxFileHintTop, tAlpha);
+            std::vector<std::string> tLines = { "Arrows: choose    " + tActivate + ": save",
+                                                tCancel + ": back to the campfire" };
+            if (mFileNoNoteTicks > 0) tLines.insert(tLines.begin(), cxNoNoteLine);
+            adventure_menu::DrawKeyHintAt(mRes.rFontCampfireMain, tLines, cxFileHintLeft, cxFileHintTop, tAlpha);
         }
     }
 }
