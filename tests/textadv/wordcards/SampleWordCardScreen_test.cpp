@@ -2041,6 +2041,53 @@ TEST_F(SampleWordCardScreen, NoticesStayInTheFightsPaneWholeAndFadeCleanly)
     EXPECT_EQ(tGhost, 0) << "the fading amount's rim is darker than the amount has faded to";
 }
 
+// Earth and wind in one blow float their two notices at once: each stands clear of the
+// other, side by side or one over the other, never nearly touching.
+TEST_F(SampleWordCardScreen, TwoNoticesOfOneBlowStandClearOfEachOther)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto Word = [](uint8_t pElement) {
+        return [pElement](const WordCard* pCard) {
+            return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == pElement;
+        };
+    };
+    const auto Connector = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAnd || pCard->GetCardType() == WordCard::cxKindOf;
+    };
+    ASSERT_NO_FATAL_FAILURE(DealUntil(rCombat, { Word(WordCombat::cxEarth), Word(WordCombat::cxWind), Connector, IsStrike }));
+    ASSERT_TRUE(PlaceCard(rCombat, Word(WordCombat::cxEarth))) << "earth";
+    ASSERT_TRUE(PlaceCard(rCombat, Connector)) << "and, of";
+    ASSERT_TRUE(PlaceCard(rCombat, Word(WordCombat::cxWind))) << "wind";
+    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
+    ClickAct();
+    Ticks(20);
+    std::vector<std::pair<std::string, InkBox>> tInk;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+        if (rNotice->mSize < 2.0f) continue;
+        tInk.emplace_back(rNotice->mText, InkOf(rNotice));
+    }
+    ASSERT_GE(tInk.size(), 2u) << "no earth and wind notices";
+    // A clear gap: as wide as a letter of the notices' size at least.
+    const int cxGap = 16;
+    for (size_t i = 0; i < tInk.size(); i++) {
+        for (size_t k = i + 1; k < tInk.size(); k++) {
+            SCOPED_TRACE(tInk[i].first + " / " + tInk[k].first);
+            InkBox tGrown = tInk[i].second;
+            tGrown.mLft -= cxGap;
+            tGrown.mTop -= cxGap;
+            tGrown.mRgt += cxGap;
+            tGrown.mBot += cxGap;
+            EXPECT_FALSE(tGrown.Meets(tInk[k].second))
+                << tInk[i].second.mLft << "," << tInk[i].second.mTop << "-" << tInk[i].second.mRgt << "," << tInk[i].second.mBot
+                << " and " << tInk[k].second.mLft << "," << tInk[k].second.mTop << "-" << tInk[k].second.mRgt << ","
+                << tInk[k].second.mBot;
+        }
+    }
+}
+
 // The mist wisp on the right stands wholly in the fight's pane: its picture, its hit
 // points and its upright charge bar never cross the rim into the portrait pane. And
 // many quick places and draws stack their time amounts beside the first wisp's bar
