@@ -72,12 +72,16 @@ elseif (sCommand == "wait" or sCommand == "think") then
     TL_SetProperty("Append", zAnswer[sCommand] or zIdle.Anywhere[sCommand])
 elseif (sCommand == "help") then
     -- "cards" fights in the combat style chosen on the title; the help names the one in play.
+    -- The story of the meadow unlocks no ending: the help says so, as the endings page
+    -- lists every one of them locked.
     local sCardsStyle = gzTextVar.sCombatStyle == "Active" and "in active time" or "turn by turn"
     TL_SetProperty("Append", "Commands: look; n or north; s or south; e or east; w or west; up; down; wait; think; " ..
                    "fight for a typing duel; cards for a word-card fight in the combat style chosen on the title, " ..
                    "now " .. sCardsStyle .. "; quick cards for one where " ..
                    "the wisps never wait and cards come to your hand by themselves; deck to choose your cards; " ..
-                   "map; save; restart to go back to the title; quit for the main menu; help for this list.")
+                   "map; save; restart to go back to the title; quit for the main menu; help for this list. " ..
+                   "The options' Endings page lists the fifteen endings of a full game: this short story " ..
+                   "reaches none of them, so all fifteen stay locked.")
 elseif (sCommand == "save") then
     TL_Save(sSavePath)
     if (TL_Exists(sSavePath)) then

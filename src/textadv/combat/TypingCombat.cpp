@@ -517,16 +517,26 @@ void TypingCombat::ApplyImpact()
         CombatEnemyPack* rTarget = static_cast<CombatEnemyPack*>(mEnemies->GetHead());
         int tDamage = 0;
         int tDefense = 0;
+        bool tRaised = false;
         if (rTarget) {
             tDamage = ComputeAttackDamage(mPlayerAttack, rTarget->mDefense, tSum);
             tDefense = rTarget->mDefense;
+            // A blow the defence would bring below 1 still deals 1. The box says so, and
+            // counts as defended only what there was of the blow to stop, so that its
+            // numbers add up as the player reads them.
+            const float tBlow = static_cast<float>(mPlayerAttack) * (0.1f * static_cast<float>(tSum));
+            if (TruncateToInt(tBlow - static_cast<float>(tDefense)) < 1) {
+                tRaised = true;
+                tDefense = std::max(0, std::min(tDefense, TruncateToInt(tBlow)));
+            }
             rTarget->mHP = ClampToInt(static_cast<int64_t>(rTarget->mHP) - tDamage);
             rTarget->mHurtTimer = CombatEnemyPack::cxHurtTicks;
             mLastDamage = tDamage;
             if (rTarget->mHP < 1) mDeathCountdown = cxDeathTicks;
         }
         nBonus = InitializeString("Attack Bonus: %i%%", ClampToInt(static_cast<int64_t>(tSum) * 10));
-        nTotal = InitializeString("Total: %i (%i Defended)", tDamage, tDefense);
+        nTotal = tRaised ? InitializeString("Total: %i (minimum, %i Defended)", tDamage, tDefense)
+                         : InitializeString("Total: %i (%i Defended)", tDamage, tDefense);
     } else {
         int64_t tEnemyAttack = 0;
         for (BirchLinkedListEntry* rEntry = mEnemies->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {

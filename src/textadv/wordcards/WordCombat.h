@@ -265,8 +265,11 @@ private:
     void TakeBackSlots(int pSlot);
     void PlaceInSlot(WordCard* pCard, int pSlot);
     // A card put out of the sentence by another: to the hand tail, or to the discard
-    // pile when the hand already holds every place.
+    // pile when the hand already holds every place. The ace goes back to its own corner.
     void ReturnDisplacedCard(WordCard* pCard);
+    // The ace taken out of the sentence before any act: it was never used, so it stands
+    // charged in its corner again and was never a hand card.
+    void ReturnAceUnused();
     // Takes the card out of the hand, the piles and the sentence.
     void ForgetCard(const WordCard* pCard);
     bool IsAceUsable() const;

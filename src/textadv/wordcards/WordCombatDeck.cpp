@@ -229,17 +229,29 @@ void WordCombat::PlaceInSlot(WordCard* pCard, int pSlot)
     pCard->MoveToSlide(tRect.mXCenter, tRect.mYCenter);
 }
 
+void WordCombat::ReturnAceUnused()
+{
+    mAceCard->SetAssignedIndex(-1);
+    mAceCharge = cxAceCharged;
+    mAceCard->MoveToSlide(cxAceX, cxAceY);
+}
+
 void WordCombat::ReturnDisplacedCard(WordCard* pCard)
 {
+    if (pCard == mAceCard) {
+        ReturnAceUnused();
+        return;
+    }
     pCard->SetAssignedIndex(-1);
-    // The ace card coming in from outside the hand would otherwise make a twelfth
-    // hand card with no place; it goes the way of any card taken back to a full hand.
+    // A card put out by the ace, which came from outside the hand, would otherwise make
+    // a twelfth hand card with no place; it goes the way of any card taken back to a
+    // full hand.
     if (mHand->GetListSize() < cxHandPlaces) {
         mHand->AddElementAsTail("X", pCard);
         return;
     }
     pCard->MoveToSlide(cxOffscreenX, cxOffscreenY);
-    if (pCard != mAceCard) mDiscardPile->AddElementAsTail("X", pCard);
+    mDiscardPile->AddElementAsTail("X", pCard);
 }
 
 bool WordCombat::AutoplaceCard(WordCard* pCard)
@@ -274,6 +286,11 @@ void WordCombat::MoveSentenceCardToHand(int pSlot)
     WordCard* rCard = rSentence[pSlot];
     rCard->SetAssignedIndex(-1);
     rSentence[pSlot] = nullptr;
+    if (rCard == mAceCard) {
+        ReturnAceUnused();
+        mPreviewedPower = ComputeActionPower(false);
+        return;
+    }
     if (mHand->GetListSize() < cxHandPlaces) {
         mHand->AddElementAsTail("X", rCard);
         PositionCardsInHand();
@@ -281,7 +298,7 @@ void WordCombat::MoveSentenceCardToHand(int pSlot)
         return;
     }
     rCard->MoveToSlide(cxOffscreenX, cxOffscreenY);
-    if (rCard != mAceCard) mDiscardPile->AddElementAsTail("X", rCard);
+    mDiscardPile->AddElementAsTail("X", rCard);
 }
 
 void WordCombat::ForgetCard(const WordCard* pCard)

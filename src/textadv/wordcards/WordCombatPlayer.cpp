@@ -345,11 +345,15 @@ void WordCombat::KeepClearOfFoes(IndicatorPack* pIndicator)
         rBox.mRgt += cxMargin;
         rBox.mBot += cxMargin;
     }
-    // The notices still shown, and the breakdown's lines with the total still to come.
+    // The notices still shown, with a clear gap round each so that two floating at once
+    // read as two, and the breakdown's lines with the total still to come.
+    const float cxNoticeGap = 20.0f;
     for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const IndicatorPack* rOther = static_cast<const IndicatorPack*>(rEntry->rData);
         NoticeBox tOther;
-        if (rOther != pIndicator && GetNoticeSpan(rOther, tOther)) tBlocked.push_back(tOther);
+        if (rOther == pIndicator || !GetNoticeSpan(rOther, tOther)) continue;
+        tBlocked.push_back({ tOther.mLft - cxNoticeGap, tOther.mTop - cxNoticeGap, tOther.mRgt + cxNoticeGap,
+                             tOther.mBot + cxNoticeGap });
     }
     if (mBreakdown->GetListSize() > 0 && mResources.rCardsFont) {
         float tWidest = 0.0f;

@@ -461,6 +461,43 @@ TEST_F(SampleTypingDuel, TheTimerBarSaysItIsTheTimeLeft)
     EXPECT_GT(tLight, 60) << "no light letters on the timer bar";
 }
 
+// A turn with no word finished: the blow of 0% is raised to the least a blow deals, and
+// the results say so, counting as defended only what there was of the blow to stop; the
+// line stands drawn inside the panel.
+TEST_F(SampleTypingDuel, ABlowRaisedToTheLeastSaysSoInTheResults)
+{
+    TypingCombat* rCombat = OpenTheDuel(false);
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->IsAttackPhase());
+    // The first letter of a word starts the clock; the word is never finished.
+    TypeOnTheRing(std::string(1, rCombat->GetChoices()->GetNameOfElementBySlot(0)[0]));
+    for (int i = 0; i < 2000 && !(rCombat->IsResultsRunning() && rCombat->GetResultsTick() >= 50); i++) Tick();
+    ASSERT_TRUE(rCombat->IsResultsRunning());
+    ASSERT_EQ(rCombat->GetCompleted()->GetListSize(), 0);
+    EXPECT_STREQ(rCombat->GetBonusText(), "Attack Bonus: 0%");
+    EXPECT_STREQ(rCombat->GetTotalText(), "Total: 1 (minimum, 0 Defended)");
+
+    BirchFont* rHeader = mLibrary->GetFont("Typing Combat Header");
+    BirchFont* rCommand = mLibrary->GetFont("Typing Combat Command");
+    ASSERT_NE(rHeader, nullptr);
+    ASSERT_NE(rCommand, nullptr);
+    const TypingCombat::ResultsPanel tPanel = rCombat->ComputeResultsPanel();
+    const float tLineH = static_cast<float>(rCommand->GetTextHeight());
+    // The heading at twice its size, no word's line, a gap, the bonus, then the total.
+    const float tTop = tPanel.mTextTop + 2.0f * static_cast<float>(rHeader->GetTextHeight()) + 2.0f * tLineH;
+    const float tWidth = static_cast<float>(rCommand->GetTextWidth(rCombat->GetTotalText()));
+    EXPECT_LE(tPanel.mTextLft + tWidth, tPanel.mRgt) << "the total runs out of its panel";
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    int tLight = 0;
+    for (int y = static_cast<int>(tTop); y < static_cast<int>(tTop + tLineH); y++) {
+        for (int x = static_cast<int>(tPanel.mTextLft); x < static_cast<int>(tPanel.mTextLft + tWidth); x++) {
+            const ktest::RGB p = tFrame.At(x, y);
+            tLight += p.r + p.g + p.b > 500 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tLight, 20) << "the total is not drawn";
+}
+
 // A word's line of the results says what each of its two amounts is for: the word
 // itself, and its letters.
 TEST(TypingDuelResults, EachWordsLineSaysWhatItsAmountsAreFor)

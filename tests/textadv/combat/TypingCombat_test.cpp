@@ -194,7 +194,8 @@ TEST_F(TypingCombatTest, NoWordsStillDealOneAndTakeTheWholeAttack)
     FinishSetUp();
     Step(210 + 140);
     EXPECT_EQ(Enemy(0)->mHP, 49);
-    EXPECT_STREQ(mCombat->GetTotalText(), "Total: 1 (9 Defended)");
+    // 5 x 0% against a defence of 9: nothing of the blow to stop, and 1 dealt all the same.
+    EXPECT_STREQ(mCombat->GetTotalText(), "Total: 1 (minimum, 0 Defended)");
     Step(TypingCombat::cxPreTurnTicks + 210 + 140);
     EXPECT_EQ(mCombat->GetPlayerHP(), 13);
     EXPECT_STREQ(mCombat->GetTotalText(), "Taken: 7 (Defended 0)");

@@ -215,6 +215,27 @@ TEST_F(SampleTextScreens, TheEndingsPageOfTheSampleShowsEveryEndingLocked)
     EXPECT_TRUE(rOptions->IsActive());
 }
 
+// The sample's story reaches no ending, and the game says so where a player looks for
+// what can be done: the help names the endings page and says why it stays locked.
+TEST_F(SampleTextScreens, TheHelpSaysTheSampleReachesNoEnding)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    const int tBefore = rLevel->GetTextLog()->GetListSize();
+    Type("help");
+    Ticks(10);
+    std::string tAnswer;
+    BirchLinkedList* rLog = rLevel->GetTextLog();
+    for (int i = rLog->GetListSize() - tBefore - 1; i >= 0; i--) {
+        const TextPack* rLine = static_cast<const TextPack*>(rLog->GetElementBySlot(i));
+        if (rLine->mText) tAnswer += std::string(rLine->mText) + " ";
+    }
+    // The lines as one text, however the pane wrapped it.
+    for (size_t tAt = tAnswer.find("  "); tAt != std::string::npos; tAt = tAnswer.find("  ")) tAnswer.erase(tAt, 1);
+    EXPECT_NE(tAnswer.find("Endings page"), std::string::npos) << tAnswer;
+    EXPECT_NE(tAnswer.find("reaches none of them, so all fifteen stay locked."), std::string::npos) << tAnswer;
+}
+
 TEST_F(SampleTextScreens, TheOptionButtonsCarryTheirWords)
 {
     TextLevel* rLevel = Launch();

@@ -1246,6 +1246,86 @@ TEST_F(SampleWordCardScreen, TheAcesEmptyRoundSaysTheAceIsInPlay)
     EXPECT_GT(tInk, 50) << "a bare round where the ace was";
 }
 
+// The ace put on the line and taken back before any act was never used: it is no hand
+// card, it stands charged in its gold corner as before, and an act without it leaves it
+// charged. Taken back on its own (two clicks on it) or with the "of" it follows.
+TEST_F(SampleWordCardScreen, AnAceTakenBackReturnsChargedToItsCorner)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    WordCard* rAce = rCombat->GetAceCard();
+    ASSERT_NE(rAce, nullptr);
+    // The light of the ace's corner, once any shake of a blow has passed.
+    const auto tCornerLight = [this, rCombat]() {
+        for (int t = 0; t < 60 && rCombat->GetShakeTimer() > 1; t++) Tick();
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        long tSum = 0;
+        for (int y = 645; y < 768; y++) {
+            for (int x = 50; x < 140; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tSum += p.r + p.g + p.b;
+            }
+        }
+        return tSum;
+    };
+    const long tCharged = tCornerLight();
+    struct Case
+    {
+        const char* mHow;
+        bool mAfterOf;
+    };
+    for (const Case& rCase : { Case{ "two clicks on it", false }, Case{ "its of", true } }) {
+        SCOPED_TRACE(rCase.mHow);
+        int tAceSlot = 4;
+        if (rCase.mAfterOf) {
+            ASSERT_NO_FATAL_FAILURE(DealUntil(rCombat, { [](const WordCard* pCard) {
+                return pCard->GetCardType() == WordCard::cxKindOf;
+            } }));
+            ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetCardType() == WordCard::cxKindWord; }));
+            ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetCardType() == WordCard::cxKindOf; }));
+            tAceSlot = 7;
+        }
+        const int tHand = rCombat->GetHand()->GetListSize();
+        ASSERT_NO_FATAL_FAILURE(ClickTheAce(rCombat));
+        Ticks(30);
+        ASSERT_EQ(rCombat->GetSentenceCard(tAceSlot), rAce);
+
+        const TwoDimensionReal tBack = WordCombat::GetSlotRect(rCase.mAfterOf ? 6 : tAceSlot);
+        ClickAt(tBack.mXCenter, tBack.mYCenter);
+        Ticks(5);
+        if (!rCase.mAfterOf) ClickAt(tBack.mXCenter, tBack.mYCenter);
+        Ticks(40);
+        EXPECT_EQ(rCombat->GetSentenceCard(tAceSlot), nullptr);
+        EXPECT_FALSE(rCombat->GetHand()->IsElementOnList(rAce)) << "the ace is a hand card";
+        EXPECT_EQ(rCombat->GetHand()->GetListSize(), tHand + (rCase.mAfterOf ? 1 : 0));
+        EXPECT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
+        EXPECT_FLOAT_EQ(rAce->GetDimensions().mXCenter, 95.0f);
+        EXPECT_FLOAT_EQ(rAce->GetDimensions().mYCenter, 700.0f);
+        // With the word before the "of" taken back too, the ace has its place again.
+        if (rCase.mAfterOf) {
+            const TwoDimensionReal tWord = WordCombat::GetSlotRect(4);
+            for (int i = 0; i < 2; i++) {
+                ClickAt(tWord.mXCenter, tWord.mYCenter);
+                Ticks(5);
+            }
+            Ticks(40);
+            ASSERT_EQ(rCombat->GetSentenceCard(4), nullptr);
+        }
+        EXPECT_NEAR(static_cast<double>(tCornerLight()), static_cast<double>(tCharged), tCharged * 0.02)
+            << "the corner does not show the charged ace";
+
+        // An act without the ace spends nothing of it.
+        ASSERT_TRUE(PlaceCard(rCombat, IsStrike));
+        ClickAct();
+        Ticks(60);
+        EXPECT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
+        EXPECT_FALSE(rCombat->GetHand()->IsElementOnList(rAce));
+        // The act's cards fly off before the next case lays its own.
+        Ticks(60);
+    }
+}
+
 // The charged ace, a word, is as bright as a playable card while a word may go in front;
 // once a word stands with no "and" before it the ace has no place: it is greyed with its
 // gold frame, and a click on it says why and leaves it charged in its corner.
@@ -1959,6 +2039,53 @@ TEST_F(SampleWordCardScreen, NoticesStayInTheFightsPaneWholeAndFadeCleanly)
     }
     EXPECT_GT(tInk, 20) << tText << " is not drawn";
     EXPECT_EQ(tGhost, 0) << "the fading amount's rim is darker than the amount has faded to";
+}
+
+// Earth and wind in one blow float their two notices at once: each stands clear of the
+// other, side by side or one over the other, never nearly touching.
+TEST_F(SampleWordCardScreen, TwoNoticesOfOneBlowStandClearOfEachOther)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto Word = [](uint8_t pElement) {
+        return [pElement](const WordCard* pCard) {
+            return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == pElement;
+        };
+    };
+    const auto Connector = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAnd || pCard->GetCardType() == WordCard::cxKindOf;
+    };
+    ASSERT_NO_FATAL_FAILURE(DealUntil(rCombat, { Word(WordCombat::cxEarth), Word(WordCombat::cxWind), Connector, IsStrike }));
+    ASSERT_TRUE(PlaceCard(rCombat, Word(WordCombat::cxEarth))) << "earth";
+    ASSERT_TRUE(PlaceCard(rCombat, Connector)) << "and, of";
+    ASSERT_TRUE(PlaceCard(rCombat, Word(WordCombat::cxWind))) << "wind";
+    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
+    ClickAct();
+    Ticks(20);
+    std::vector<std::pair<std::string, InkBox>> tInk;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+        if (rNotice->mSize < 2.0f) continue;
+        tInk.emplace_back(rNotice->mText, InkOf(rNotice));
+    }
+    ASSERT_GE(tInk.size(), 2u) << "no earth and wind notices";
+    // A clear gap: as wide as a letter of the notices' size at least.
+    const int cxGap = 16;
+    for (size_t i = 0; i < tInk.size(); i++) {
+        for (size_t k = i + 1; k < tInk.size(); k++) {
+            SCOPED_TRACE(tInk[i].first + " / " + tInk[k].first);
+            InkBox tGrown = tInk[i].second;
+            tGrown.mLft -= cxGap;
+            tGrown.mTop -= cxGap;
+            tGrown.mRgt += cxGap;
+            tGrown.mBot += cxGap;
+            EXPECT_FALSE(tGrown.Meets(tInk[k].second))
+                << tInk[i].second.mLft << "," << tInk[i].second.mTop << "-" << tInk[i].second.mRgt << "," << tInk[i].second.mBot
+                << " and " << tInk[k].second.mLft << "," << tInk[k].second.mTop << "-" << tInk[k].second.mRgt << ","
+                << tInk[k].second.mBot;
+        }
+    }
 }
 
 // The mist wisp on the right stands wholly in the fight's pane: its picture, its hit
