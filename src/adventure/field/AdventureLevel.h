@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ActorNotice;
@@ -483,6 +484,11 @@ public:
     int mArrivalFacing = 0;
     float mArrivalFraction = 0.0f;
     bool mArrivedOnStaircase = false;
+    // The staircases the leader stood on as it arrived: only these hold still under it
+    // while the arrived-on-staircase flag is set; another one it steps onto takes it.
+    std::vector<std::string> mArrivalStaircases;
+    // Sets the flag when the leader stands on a staircase, and notes which ones.
+    void NoteArrivalStaircases(TilemapActor* pActor);
     // ---- End of activation, exits, transitions ----
 
     // ---- Lighting (the pass itself is in AdventureLevelLighting.cpp) ----

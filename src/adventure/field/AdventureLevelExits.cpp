@@ -54,7 +54,29 @@ float TileAlongExit(float pTile, float pStart, float pLength)
     return tTile > tLast ? tLast : tTile;
 }
 
+// A staircase takes the leader whose box holds its centre, edges included.
+bool BoxHoldsCentre(const LeaderBox& pBox, const ExitPackage& pExit)
+{
+    const float tCX = static_cast<float>(pExit.mX) + static_cast<float>(pExit.mW) * 0.5f;
+    const float tCY = static_cast<float>(pExit.mY) + static_cast<float>(pExit.mH) * 0.5f;
+    return tCX >= pBox.mLft && tCX <= pBox.mRgt && tCY >= pBox.mTop && tCY <= pBox.mBot;
+}
+
 } // namespace
+
+void AdventureLevel::NoteArrivalStaircases(TilemapActor* pActor)
+{
+    mArrivalStaircases.clear();
+    mArrivedOnStaircase = false;
+    if (!pActor) return;
+    const LeaderBox tBox = BoxOf(pActor);
+    for (BirchLinkedListEntry* rEntry = mExitList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const auto* rExit = static_cast<ExitPackage*>(rEntry->rData);
+        if (!rExit || !rExit->mIsStaircase || !rEntry->rName || !BoxHoldsCentre(tBox, *rExit)) continue;
+        mArrivalStaircases.emplace_back(rEntry->rName);
+        mArrivedOnStaircase = true;
+    }
+}
 
 bool AdventureLevel::CheckActorAgainstExits(TilemapActor* pActor)
 {
@@ -70,10 +92,11 @@ bool AdventureLevel::CheckActorAgainstExits(TilemapActor* pActor)
         const float tH = static_cast<float>(rExit->mH);
         bool tHit = false;
         if (rExit->mIsStaircase) {
-            const float tCX = tX + tW * 0.5f;
-            const float tCY = tY + tH * 0.5f;
-            tHit = tCX >= tBox.mLft && tCX <= tBox.mRgt && tCY >= tBox.mTop && tCY <= tBox.mBot;
-            if (tHit && mArrivedOnStaircase) {
+            tHit = BoxHoldsCentre(tBox, *rExit);
+            // Only a staircase the party arrived on waits for it to step off; one beside it
+            // that the leader steps onto meanwhile takes it.
+            if (tHit && mArrivedOnStaircase && rEntry->rName &&
+                std::find(mArrivalStaircases.begin(), mArrivalStaircases.end(), rEntry->rName) != mArrivalStaircases.end()) {
                 tStillOnStaircase = true;
                 continue;
             }
@@ -94,7 +117,10 @@ bool AdventureLevel::CheckActorAgainstExits(TilemapActor* pActor)
         }
         return true;
     }
-    if (!tStillOnStaircase) mArrivedOnStaircase = false;
+    if (!tStillOnStaircase) {
+        mArrivedOnStaircase = false;
+        mArrivalStaircases.clear();
+    }
     return false;
 }
 
@@ -159,6 +185,7 @@ void AdventureLevel::RepositionActorToExit(const char* pName, int pFacing, float
 
     if (const auto* rExit = static_cast<ExitPackage*>(mExitList->GetElementByName(pName))) {
         mArrivedOnStaircase = rExit->mIsStaircase;
+        mArrivalStaircases.clear();
         pActor->SetCollisionDepth(rExit->mDepth);
         const float tX = static_cast<float>(rExit->mX);
         const float tY = static_cast<float>(rExit->mY);
@@ -166,6 +193,12 @@ void AdventureLevel::RepositionActorToExit(const char* pName, int pFacing, float
         const float tH = static_cast<float>(rExit->mH);
         if (rExit->mIsStaircase) {
             pActor->SetPosition(tX / T, tY / T);
+            // This staircase, and any other the leader now stands on, waits for it.
+            NoteArrivalStaircases(pActor);
+            if (std::find(mArrivalStaircases.begin(), mArrivalStaircases.end(), pName) == mArrivalStaircases.end()) {
+                mArrivalStaircases.emplace_back(pName);
+            }
+            mArrivedOnStaircase = true;
         } else if (tW > tH) {
             // Above the exit arriving northward, below it southward. A party that walked
             // due east or west into the far exit came at it from neither side: it arrives
@@ -186,6 +219,7 @@ void AdventureLevel::RepositionActorToExit(const char* pName, int pFacing, float
 
     if (const auto* rDoor = static_cast<DoorPackage*>(mDoorList->GetElementByName(pName))) {
         mArrivedOnStaircase = false;
+        mArrivalStaircases.clear();
         const float tDoorX = static_cast<float>(rDoor->mX);
         const float tDoorY = static_cast<float>(rDoor->mY);
         if (FacesNorth(pActor->GetFacing())) pActor->SetPosition(tDoorX / T, (tDoorY - 16.0f) / T);
@@ -195,6 +229,7 @@ void AdventureLevel::RepositionActorToExit(const char* pName, int pFacing, float
     }
 
     mArrivedOnStaircase = false;
+    mArrivalStaircases.clear();
     pActor->SetPosition(mPlayerStartX, mPlayerStartY);
     pActor->SetCollisionDepth(0);
 }

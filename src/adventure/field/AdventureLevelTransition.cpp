@@ -458,6 +458,10 @@ void AdventureLevel::HandleTransitionToRandom()
             break;
         }
         rNewLevel->RepositionParty(rLeader, tX, tY);
+    } else if (rLeader && Fetch() == rNewLevel && rNewLevel->LocatePlayerActor() == rLeader) {
+        // A party set down at the floor's entrance stands at the foot of the ladder it came
+        // down: that ladder waits for it to step off before it takes it back up.
+        rNewLevel->NoteArrivalStaircases(rLeader);
     }
     RunSuppressed(tConstructor, 1.0);
     free(tConstructor);

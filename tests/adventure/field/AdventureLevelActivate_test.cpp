@@ -329,6 +329,21 @@ TEST_F(ActivateTest, ArrivingOnAStaircaseDoesNotSendThePartyBack)
     EXPECT_TRUE(mLevel->CheckActorAgainstExits(rLeader));
 }
 
+// A party set down on one staircase that steps onto another beside it, still standing on
+// the first, is taken by the second; the first waits until it has stepped off.
+TEST_F(ActivateTest, OnlyTheStaircaseArrivedOnWaitsForThePartyToStepOff)
+{
+    Exit("Stairs", 192, 192, 16, 16, true);
+    ExitPackage* rBeside = Exit("Beside", 200, 192, 16, 16, true);
+    strcpy(rBeside->mExitDestination, "FromBeside");
+    TilemapActor* rLeader = MakeActor("Mei", 0.0f, 0.0f);
+    mLevel->RepositionActorToExit("Stairs", 4, 0.0f, rLeader);
+    EXPECT_FALSE(mLevel->CheckActorAgainstExits(rLeader));
+    rLeader->SetPositionByPixel(200.0f, 200.0f);
+    EXPECT_TRUE(mLevel->CheckActorAgainstExits(rLeader));
+    EXPECT_STREQ(mLevel->GetTransitionExit(), "FromBeside");
+}
+
 TEST_F(ActivateTest, ArrivalsAtExitsDoorsSavePointsAndTheStart)
 {
     struct Case

@@ -1,7 +1,8 @@
 // The first generated floor's way up, played as a player plays it: a new game from the main
 // menu, or a save loaded from the title's browser, the meadow's path walked west down the
 // stairs in its west gap, and on floor 1 into the ladder: up against its west half, its
-// middle or its east half, or sideways from the tile beside it. The party climbs out right
+// middle or its east half, or sideways from the tile beside it, pressed up to the wall or
+// along the floor row where it arrived. The party climbs out right
 // beside the west stairs, within the rows they cover, and stays there: it is not set down
 // on the stairs and sent down them again to a new floor 1.
 #include "adventure/field/AdventureLevel.h"
@@ -30,6 +31,8 @@ struct Start
     // ladder's left edge, and the key that takes it in.
     float mFrom;
     SDL_Scancode mInto;
+    // Sideways: along the floor row where the party arrived, not pressed up to the wall.
+    bool mAlongTheRow = false;
 };
 
 const Start cxStarts[] = {
@@ -40,6 +43,8 @@ const Start cxStarts[] = {
     { "NewGameUpAtTheEastHalf", nullptr, 8.0f, SDL_SCANCODE_UP },
     { "CaveSaveRightFromTheWest", "File00.blf", -12.0f, SDL_SCANCODE_RIGHT },
     { "NewGameLeftFromTheEast", nullptr, 20.0f, SDL_SCANCODE_LEFT },
+    { "CaveSaveRightAlongTheFloorRow", "File00.blf", -12.0f, SDL_SCANCODE_RIGHT, true },
+    { "NewGameLeftAlongTheFloorRow", nullptr, 20.0f, SDL_SCANCODE_LEFT, true },
 };
 
 class SampleFloorOneWayUp : public ktest::SampleGameTest, public ::testing::WithParamInterface<Start>
@@ -106,9 +111,10 @@ TEST_P(SampleFloorOneWayUp, TheLadderUpFromFloorOneLeadsBesideTheWestStairs)
     }
     SetKeys({});
     Tick();
+    ASSERT_EQ(Level(), rFloor) << "taken up on the way to the start; " << Where();
     ASSERT_GE(rLeader->GetWorldX(), tFrom) << Where();
     ASSERT_LE(rLeader->GetWorldX(), tFrom + 3.0f) << Where();
-    if (GetParam().mInto != SDL_SCANCODE_UP) {
+    if (GetParam().mInto != SDL_SCANCODE_UP && !GetParam().mAlongTheRow) {
         SetKeys({ SDL_SCANCODE_UP });
         Tick(20);
         ASSERT_EQ(Level(), rFloor) << Where();

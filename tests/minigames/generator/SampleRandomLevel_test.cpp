@@ -282,6 +282,73 @@ TEST_F(SampleRandomLevel, AShortStepOntoTheLadderDownTakesThePartyDown)
     EXPECT_GT(tTaken, 0);
 }
 
+// The entrance ladder's foot lies on the floor row below the wall, and the party arrives
+// standing on it. Walked as a player walks: off the foot sideways along that row, the party
+// stays on the floor; from the tile beside the foot back along the row, low in it where
+// the party arrived or higher, the party climbs as soon as it steps onto the ladder.
+TEST_F(SampleRandomLevel, WalkingAlongTheFloorRowOntoTheLadderUpClimbsIt)
+{
+    struct Approach
+    {
+        int mSide;  // the floor tile it comes from: -1 left of the foot, 1 right of it
+        float mY;   // the leader's height in the row, in pixels below the foot tile's top
+    };
+    const Approach cxApproaches[] = { { -1, 8.0f }, { -1, 5.0f }, { 1, 8.0f }, { 1, 5.0f } };
+    int tClimbed = 0;
+    for (unsigned tSeed : cxFloorSeeds) {
+        for (const Approach& rWay : cxApproaches) {
+            SCOPED_TRACE("srand " + std::to_string(tSeed) + ", from side " + std::to_string(rWay.mSide) + " at " +
+                         std::to_string(rWay.mY));
+            TilemapActor* rLeader = nullptr;
+            AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+            ASSERT_NE(rFloor, nullptr);
+            const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+            const float tFootX = rPlaced.mEntranceX * 16.0f;
+            const float tFootY = rPlaced.mEntranceY * 16.0f;
+            // Only beside a foot with a whole floor tile on that side.
+            const float tBesideX = tFootX + rWay.mSide * 16.0f;
+            bool tOpen = true;
+            for (float tDX : { 0.0f, 15.0f }) {
+                for (float tDY : { 0.0f, 15.0f }) tOpen = tOpen && !rFloor->GetClipAt(tBesideX + tDX, tFootY + tDY, 0.0f);
+            }
+            if (!tOpen) continue;
+            const SDL_Scancode tAway = rWay.mSide < 0 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT;
+            const SDL_Scancode tBack = rWay.mSide < 0 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT;
+            // Where the leader stands clear of the foot, a tile and a half box beside it.
+            const float tClearX = rWay.mSide < 0 ? tFootX - 12.0f : tFootX + 20.0f;
+            const auto IsClear = [&] {
+                return rWay.mSide < 0 ? rLeader->GetWorldX() <= tClearX : rLeader->GetWorldX() >= tClearX;
+            };
+            ktest::StderrCapture tQuiet;
+            Key(true, tAway);
+            for (int i = 0; i < 40 && AdventureLevel::Fetch() == rFloor && !IsClear(); i++) Ticks(1);
+            Key(false, tAway);
+            Ticks(10);
+            ASSERT_EQ(AdventureLevel::Fetch(), rFloor) << "the party was taken up as it walked off the ladder";
+            ASSERT_TRUE(IsClear()) << "the leader stands at " << rLeader->GetWorldX() - tFootX << " from the foot";
+
+            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(tClearX) + ", " +
+                                       std::to_string(tFootY + rWay.mY) + ")";
+            ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
+            Ticks(2);
+            ASSERT_EQ(AdventureLevel::Fetch(), rFloor);
+            Key(true, tBack);
+            for (int i = 0; i < 40 && AdventureLevel::Fetch() == rFloor; i++) Ticks(1);
+            const float tReachedX = rLeader->GetWorldX() - tFootX;
+            Key(false, tBack);
+            for (int i = 0; i < 60 && AdventureLevel::Fetch() == rFloor; i++) Ticks(1);
+            AdventureLevel* rUp = AdventureLevel::Fetch();
+            ASSERT_NE(rUp, nullptr);
+            EXPECT_NE(rUp, rFloor) << "no climb; the leader walked to " << tReachedX << " from the foot";
+            if (rUp != rFloor) {
+                EXPECT_STREQ(rUp->GetName(), "Meadow");
+                tClimbed++;
+            }
+        }
+    }
+    EXPECT_GT(tClimbed, 0);
+}
+
 // Up the ladder the party stands on the meadow's path beside the west gap, free to walk:
 // no minigame or offer waits there, and walking west takes it down to a floor again.
 TEST_F(SampleRandomLevel, TheLadderLeavesThePartyOnThePathFromWhichTheWestGapLeadsDownAgain)
@@ -510,8 +577,8 @@ TEST_F(SampleRandomLevel, EveryLadderLeadsToTheFloorItClimbsTo)
         const auto Here = [&]() {
             return Floor{ AdventureLevelGenerator::xLastSeed, rPlaced.mEntranceX, rPlaced.mEntranceY, rPlaced.mExitX, rPlaced.mExitY };
         };
-        const auto Place = [&](float pX, float pY) {
-            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(pX) + ", " + std::to_string(pY) + ")";
+        const auto Place = [&](float pX, float pY, const char* pFacing = "") {
+            const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(pX) + ", " + std::to_string(pY) + pFacing + ")";
             return mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile();
         };
         // Down: the leader steps from the entrance onto the ladder down.
@@ -525,11 +592,12 @@ TEST_F(SampleRandomLevel, EveryLadderLeadsToTheFloorItClimbsTo)
             Ticks(2);
             return AdventureLevel::Fetch() != rFrom;
         };
-        // Up: the leader walks up against the entrance ladder from the foot of it.
+        // Up: the leader, facing up the entrance ladder from the foot of it, walks up against
+        // it; set down on the foot, it may be taken at once.
         const auto GoUp = [&]() {
             AdventureLevel* rFrom = AdventureLevel::Fetch();
             const Floor tFrom = Here();
-            if (!Place(tFrom.mEntranceX * 16.0f + 4.0f, tFrom.mEntranceY * 16.0f + 8.0f)) return false;
+            if (!Place(tFrom.mEntranceX * 16.0f + 4.0f, tFrom.mEntranceY * 16.0f + 8.0f, ", 0")) return false;
             Ticks(2);
             Key(true, SDL_SCANCODE_UP);
             for (int i = 0; i < 120 && AdventureLevel::Fetch() == rFrom; i++) Ticks(1);

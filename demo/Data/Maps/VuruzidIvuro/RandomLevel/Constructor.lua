@@ -16,17 +16,21 @@ local iFloor = 1
 if (VM_Exists(sScenes .. "iCurrentMinesFloor")) then iFloor = tonumber(VM_GetVar(sScenes .. "iCurrentMinesFloor", "N")) or 1 end
 VM_SetVar(sScenes .. "iMinesFloorSeed" .. iFloor, "S", tostring(AdlevGenerator_GetProperty("Last Seed")))
 
+-- A staircase takes the leader whose box holds its centre: a ladder's own staircase only
+-- once the box stands on the middle of its tile. Four more without a picture, their
+-- centres a quarter tile in from that tile's corners, take the leader as soon as half its
+-- box stands on the tile, from whichever side it comes.
+local function fnTakeFromEverySide(sLadder, iTileX, iTileY, sEntry, sMap)
+    for _, zCorner in ipairs({ { " NW", -4, -4 }, { " NE", 4, -4 }, { " SW", -4, 4 }, { " SE", 4, 4 } }) do
+        AL_SetProperty("Create Staircase", sLadder .. zCorner[1], iTileX * 16 + zCorner[2], iTileY * 16 + zCorner[3], 16, 16, "Hidden", sEntry, sMap)
+    end
+end
+
 -- The exit ladder leads one floor further down: another generated floor, entered at the
--- foot of its entrance ladder.
+-- foot of its entrance ladder. Its top tile is taken from above or from either side.
 local iExitX, iExitY = AdlevGenerator_GetProperty("Exit Position")
 AL_SetProperty("Create Staircase", "Ladder Down", iExitX * 16, iExitY * 16, 16, 16, "Down", "Nonexistant", "RANDOMLEVEL")
--- A staircase takes the leader whose box holds its centre: this one only once the box
--- stands on the middle of the ladder's top tile. Four more without a picture, their
--- centres a quarter tile in from that tile's corners, take the leader as soon as half its
--- box stands on the tile, from above or from either side.
-for _, zCorner in ipairs({ { "Ladder Down NW", -4, -4 }, { "Ladder Down NE", 4, -4 }, { "Ladder Down SW", -4, 4 }, { "Ladder Down SE", 4, 4 } }) do
-    AL_SetProperty("Create Staircase", zCorner[1], iExitX * 16 + zCorner[2], iExitY * 16 + zCorner[3], 16, 16, "Hidden", "Nonexistant", "RANDOMLEVEL")
-end
+fnTakeFromEverySide("Ladder Down", iExitX, iExitY, "Nonexistant", "RANDOMLEVEL")
 
 -- The entrance ladder climbs back up: from floor 1 to the meadow, onto the path right
 -- beside the west gap's stairs that lead down here, from any deeper floor to the floor
@@ -41,6 +45,10 @@ AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16
 for _, zSide in ipairs({ { "Ladder Up West", -6 }, { "Ladder Up East", 6 } }) do
     AL_SetProperty("Create Staircase", zSide[1], iEntranceX * 16 + zSide[2], iEntranceY * 16 - 4, 16, 16, "Hidden", sUpEntry, sUpMap)
 end
+-- Its foot, drawn on the floor row below the wall, is taken as the ladder down's top tile
+-- is: a party walking along that row steps onto it from the side and climbs. A party that
+-- came down this ladder stands on its foot, and the foot waits for it to step off first.
+fnTakeFromEverySide("Ladder Up", iEntranceX, iEntranceY, sUpEntry, sUpMap)
 
 -- Treasure: a chest with a potion on every treasure tile.
 local iTreasures = AdlevGenerator_GetProperty("Treasures Total")
