@@ -400,7 +400,8 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
                     if (tRanks.mRanks > 1) tSlidY = tRanks.mTop + static_cast<float>(tRank) * tRanks.mPitch + tHalfH * tRanks.mPortraitScale;
                 }
                 const float tEndX = mEnemyDeath ? rRecord->mSpare + tHalfW : tSlidX;
-                const float tEndY = mEnemyDeath ? rRecord->mSpareY : tSlidY;
+                // A card not placed before (its spare y still 0) goes to its rank's place.
+                const float tEndY = mEnemyDeath && rRecord->mSpareY > 0.0f ? rRecord->mSpareY : tSlidY;
                 tX = tHomeX + (tEndX - tHomeX) * pT;
                 tY = tHomeY + (tEndY - tHomeY) * pT;
             }
@@ -423,7 +424,9 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
             rRecord->mSpare = rRecord->mCurrentX;
             rRecord->mSpareY = rRecord->mCurrentY + tHalfH;
         }
-        rRecord->mShrink = 1.0f - tPortraitScale;
+        // While a defeated enemy fades the others keep their places, and so their sizes.
+        const float tCardScale = tDyingExist || mEnemyDeath ? 1.0f - rRecord->mShrink : tPortraitScale;
+        rRecord->mShrink = 1.0f - tCardScale;
 
         const bool tTargetted = IsTargettedNow(rRecord->rEntity);
         bool tDim = false;
@@ -444,12 +447,12 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
             glScalef(pScale, pScale, 1.0f);
             glTranslatef(-tCentreX, -tCentreY, 0.0f);
         };
-        if (tPortraitScale < 1.0f) ScaleAboutCentre(tPortraitScale);
+        if (tCardScale < 1.0f) ScaleAboutCentre(tCardScale);
         DrawAtDepth(rImage, rRecord->mCurrentX, rRecord->mCurrentY, tTargetted ? -0.000005f : -0.000006f, tLowRes);
-        if (tPortraitScale < 1.0f) glPopMatrix();
+        if (tCardScale < 1.0f) glPopMatrix();
         // The status block's top is tucked under the portrait's foot by the same share of
         // the block as with the full-size card (483.84 under a portrait centred on 384).
-        const float tStatusTop = tCentreY + tHalfH * tPortraitScale - (tHalfH + tHomeY - cxStatusTopY) * tScale;
+        const float tStatusTop = tCentreY + tHalfH * tCardScale - (tHalfH + tHomeY - cxStatusTopY) * tScale;
         // The blink marks the portrait; the status block under it stays readable.
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (tScale < 1.0f) ScaleAboutCentre(tScale);
@@ -459,9 +462,9 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
         if (tScale < 1.0f) glPopMatrix();
         if (mIsTargetting && rRecord->rEntity) {
             // The card is the portrait with the status block under it, as drawn.
-            const float tCardHalfW = std::max(tHalfW * tPortraitScale, tStatusW / 2.0f * tScale);
-            const float tBottom = std::max(tCentreY + tHalfH * tPortraitScale, tStatusTop + tStatusH * tScale);
-            mTargetCards.push_back({ rRecord->rEntity, tCentreX - tCardHalfW, tCentreY - tHalfH * tPortraitScale,
+            const float tCardHalfW = std::max(tHalfW * tCardScale, tStatusW / 2.0f * tScale);
+            const float tBottom = std::max(tCentreY + tHalfH * tCardScale, tStatusTop + tStatusH * tScale);
+            mTargetCards.push_back({ rRecord->rEntity, tCentreX - tCardHalfW, tCentreY - tHalfH * tCardScale,
                                      tCentreX + tCardHalfW, tBottom });
         }
         if (tTargetted) CompileTargetInfo(rHead, rRecord->rEntity, rSelectedAbility, mTargetList->GetListSize());

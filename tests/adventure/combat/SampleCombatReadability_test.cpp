@@ -473,7 +473,9 @@ protected:
         ASSERT_TRUE(tScreen.IsRead());
         ASSERT_EQ(tScreen.GetWidth(), 1366);
         const WhiteInk tLit(tScreen);
-        if (pAiming) ASSERT_EQ(Combat()->GetPartyPortraitList()->GetListSize(), 2);
+        if (pAiming) {
+            ASSERT_EQ(Combat()->GetPartyPortraitList()->GetListSize(), 2);
+        }
         float tSX = 1.0f, tSY = 1.0f;
         int tW = 0, tH = 0;
         ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
