@@ -521,6 +521,36 @@ protected:
 };
 
 TEST_F(SampleCrowdedFight, TwelveFoesReadWhole) { ReadEveryFoesCard(12, false); }
+
+// Aiming an attack at the first foe of twelve, which stands in the upper rank: its
+// forecast box lies wholly on the canvas.
+TEST_F(SampleCrowdedFight, AForecastOverTheUpperRankStaysOnTheCanvas)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int i = 0; i < 5; i++) mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+        MoveCursorTo(0);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        ASSERT_TRUE(Combat()->IsTargetting());
+        AdventureCombatEntity* rFirst = static_cast<AdventureCombatEntity*>(Combat()->GetEnemyList()->GetHead());
+        ASSERT_NE(rFirst, nullptr);
+        ASSERT_NO_FATAL_FAILURE(AimAt(rFirst));
+        Tick(30);
+    }
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    int tBoxes = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetTargetInfoBoxes()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tBoxes++) {
+        const ACInfoBox* rBox = static_cast<const ACInfoBox*>(rEntry->rData);
+        EXPECT_GE(rBox->mBox.mTop, 0.0f);
+        EXPECT_LE(rBox->mBox.mBot, 768.0f);
+    }
+    EXPECT_EQ(tBoxes, 1);
+}
 TEST_F(SampleCrowdedFight, TwelveFoesReadWholeWhileRallyIsAimed) { ReadEveryFoesCard(12, true); }
 TEST_F(SampleCrowdedFight, FourteenFoesReadWholeWhileRallyIsAimed) { ReadEveryFoesCard(14, true); }
 
