@@ -143,6 +143,7 @@ void AdventureCombatUI::RemoveEnemy(AdventureCombatEntity* pEntity)
         if (!rRecord || rRecord->rEntity != pEntity) continue;
         const float tX = rRecord->mStartX;
         const float tY = rRecord->mStartY;
+        const float tShrink = rRecord->mShrink;
         BirchBitmap* rImage = rRecord->rImage;
         mEnemyFieldRecords->RemoveElementP(rRecord);
         if (rImage) {
@@ -152,6 +153,7 @@ void AdventureCombatUI::RemoveEnemy(AdventureCombatEntity* pEntity)
             CombatDisplayPack* nDying = static_cast<CombatDisplayPack*>(kestmemoryalloc(sizeof(CombatDisplayPack)));
             if (nDying) {
                 *nDying = CombatDisplayPack{0.0f, tX, tY, tX, tY, nullptr, rImage};
+                nDying->mShrink = tShrink;
                 mDyingEnemies->AddElementAsTail("X", nDying);
             }
         }

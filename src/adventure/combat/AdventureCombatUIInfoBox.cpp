@@ -40,7 +40,11 @@ void AdventureCombatUI::CompileTargetInfo(AdventureCombatEntity* pUser, Adventur
     if (!tFound) return;
     AdventureCombatAction* rAbility = static_cast<AdventureCombatAction*>(pAbility);
     ACInfoBox* nBox = rAbility->ConstructInfoBox(tX, tY, pUser, pTarget, pTargetCount, mArt.rSmallFont);
-    if (nBox) mTargetInfoBoxes->AddElementAsHead("X", nBox);
+    if (!nBox) return;
+    // Over a card in the upper rank of a crowded row the box would start above the
+    // canvas; it comes down to the canvas's top edge.
+    if (nBox->mBox.mTop < 0.0f) nBox->mBox.Set(nBox->mBox.mLft, 0.0f, nBox->mBox.mRgt, nBox->mBox.mBot - nBox->mBox.mTop);
+    mTargetInfoBoxes->AddElementAsHead("X", nBox);
 }
 
 void AdventureCombatUI::LayOutTargetInfo()

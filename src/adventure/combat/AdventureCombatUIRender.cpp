@@ -77,13 +77,46 @@ int ComputeStripSlotsShown(const StripBack& pBack)
 
 // A crowded enemy row: one too long for its cards, each pFootprint wide with its status
 // block and a small gap, to stand apart in the right half. During a slide such a row
-// spreads from the party's cards to the canvas's right margin instead, drawn smaller as
-// far as it still needs to.
+// spreads from the party's cards to the canvas's right margin instead, in ranks when it
+// needs them.
 constexpr float cxEnemyCardGap = 3.0f;
 constexpr float cxCrowdedRowMargin = 8.0f;
 bool IsCrowdedRow(int pCount, float pFootprint)
 {
     return pCount > 0 && 683.0f / static_cast<float>(pCount + 1) < pFootprint;
+}
+// The top of an enemy's status block under a portrait resting on the row's middle, y 384.
+constexpr float cxStatusTopY = 483.84f;
+// Ranks of a crowded row stand between the turn-order strip's back and the player panel,
+// whose frame begins at y 540, this far clear of each and of each other.
+constexpr float cxRankClearance = 8.0f;
+constexpr float cxPanelTop = 540.0f;
+constexpr float cxRankGap = 6.0f;
+struct CrowdedRanks
+{
+    int mRanks = 1;
+    int mPerRank = 1;
+    float mTop = 0.0f;
+    float mPitch = 0.0f;
+    float mPortraitScale = 1.0f;
+};
+// As many ranks as the cards need at their full width, the cards shared out evenly, and
+// the portraits scaled so that each rank, its status blocks included, fits its share of
+// the height.
+CrowdedRanks ComputeCrowdedRanks(int pCount, float pWidth, float pFootprint, float pPortraitH, float pStatusH, const StripBack& pBack)
+{
+    CrowdedRanks tRanks;
+    if (pCount < 1) return tRanks;
+    const int tFits = std::max(1, static_cast<int>(pWidth / pFootprint));
+    tRanks.mRanks = (pCount + tFits - 1) / tFits;
+    tRanks.mPerRank = (pCount + tRanks.mRanks - 1) / tRanks.mRanks;
+    if (tRanks.mRanks < 2 || pPortraitH <= 0.0f) return tRanks;
+    tRanks.mTop = (pBack.mPresent ? pBack.mBottom : 72.0f) + cxRankClearance;
+    tRanks.mPitch = (cxPanelTop - cxRankClearance - tRanks.mTop + cxRankGap) / static_cast<float>(tRanks.mRanks);
+    // The part of the status block that hangs below the portrait's foot.
+    const float tBelow = pStatusH - (pPortraitH / 2.0f + 384.0f - cxStatusTopY);
+    tRanks.mPortraitScale = std::clamp((tRanks.mPitch - cxRankGap - tBelow) / pPortraitH, 0.05f, 1.0f);
+    return tRanks;
 }
 // The left edge of a crowded row that has slid: right of the party's cards at rest, and
 // at least one card (the acting member's) is reckoned with.
@@ -308,26 +341,39 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
     const bool tDyingExist = mDyingEnemies->GetListSize() > 0;
     const int n = mEnemyFieldRecords->GetListSize();
     // A crowded row slides over the whole width right of the party's cards instead of into
-    // the right half, and is drawn smaller, each card with its status block scaled about
-    // the card's centre, as far as its cards would still cover their neighbours' names or
-    // numbers.
-    float tFootprint = xAreIconsValid && xIconPack.rEnemyHealthBarFrame ? static_cast<float>(xIconPack.rEnemyHealthBarFrame->GetWidth()) : 0.0f;
+    // the right half. When its cards do not fit there side by side it stands in ranks, one
+    // over the other, each portrait drawn shorter so that the ranks fit between the
+    // turn-order strip and the player panel; the status blocks keep their full size, so
+    // that every name and number stays as readable as with a few foes.
+    BirchBitmap* rFrame = xAreIconsValid ? xIconPack.rEnemyHealthBarFrame : nullptr;
+    const float tStatusW = rFrame ? static_cast<float>(rFrame->GetWidth()) : 0.0f;
+    const float tStatusH = rFrame ? static_cast<float>(rFrame->GetHeight()) : 0.0f;
+    float tFootprint = tStatusW;
+    float tPortraitH = 0.0f;
     for (BirchLinkedListEntry* rEntry = mEnemyFieldRecords->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
         BirchBitmap* rImage = rRecord->rImage ? rRecord->rImage : rRecord->rEntity ? rRecord->rEntity->GetFieldPortrait() : nullptr;
-        if (rImage) tFootprint = std::max(tFootprint, static_cast<float>(rImage->GetTrueWidth()) * (tLowRes ? 4.0f : 1.0f));
+        if (!rImage) continue;
+        tFootprint = std::max(tFootprint, static_cast<float>(rImage->GetTrueWidth()) * (tLowRes ? 4.0f : 1.0f));
+        tPortraitH = std::max(tPortraitH, static_cast<float>(rImage->GetTrueHeight()));
     }
     tFootprint += cxEnemyCardGap;
     const bool tCrowded = pSlide && IsCrowdedRow(n, tFootprint);
     const float tRowLeft = tCrowded ? CrowdedRowLeft(mPartyPortraitList.get()) : 0.0f;
-    const float tSlidSpacing = tCrowded ? (cxCanvasW - cxCrowdedRowMargin - tRowLeft) / static_cast<float>(n) : 0.0f;
+    const CrowdedRanks tRanks = tCrowded ? ComputeCrowdedRanks(n, cxCanvasW - cxCrowdedRowMargin - tRowLeft, tFootprint, tPortraitH,
+                                                               tStatusH, StripBackOf(mArt.rTurnOrderBack))
+                                         : CrowdedRanks{};
+    const int tPerRank = tCrowded ? tRanks.mPerRank : n;
+    const float tSlidSpacing = tCrowded ? (cxCanvasW - cxCrowdedRowMargin - tRowLeft) / static_cast<float>(tPerRank) : 0.0f;
+    const float tSlide = pSlide ? std::clamp(pT, 0.0f, 1.0f) : 0.0f;
     float tScale = 1.0f;
     if (n > 0) {
         const float tHomeSpacing = cxCanvasW / static_cast<float>(n + 1);
-        const float tSlide = pSlide ? std::clamp(pT, 0.0f, 1.0f) : 0.0f;
         const float tEndSpacing = tCrowded ? tSlidSpacing : tHomeSpacing / 2.0f;
         tScale = std::min(1.0f, (tHomeSpacing + (tEndSpacing - tHomeSpacing) * tSlide) / tFootprint);
     }
+    // Ranked portraits shrink as the row slides into its ranks; the status blocks do not.
+    const float tPortraitScale = tScale * (1.0f + (tRanks.mPortraitScale - 1.0f) * tSlide);
     int i = -1;
     for (BirchLinkedListEntry* rEntry = mEnemyFieldRecords->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         i++;
@@ -342,13 +388,25 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
 
         if (!tDyingExist) {
             float tX = tHomeX;
+            float tY = tHomeY;
             if (pSlide) {
-                const float tSlidX = tCrowded ? tRowLeft + tSlidSpacing * (static_cast<float>(i) + 0.5f) : ComputeEnemySlideX(tHomeX);
+                float tSlidX = ComputeEnemySlideX(tHomeX);
+                float tSlidY = tHomeY;
+                if (tCrowded) {
+                    const int tRank = i / tPerRank;
+                    const int tInRank = std::min(tPerRank, n - tRank * tPerRank);
+                    const float tColumn = static_cast<float>(i % tPerRank) + 0.5f + static_cast<float>(tPerRank - tInRank) / 2.0f;
+                    tSlidX = tRowLeft + tSlidSpacing * tColumn;
+                    if (tRanks.mRanks > 1) tSlidY = tRanks.mTop + static_cast<float>(tRank) * tRanks.mPitch + tHalfH * tRanks.mPortraitScale;
+                }
                 const float tEndX = mEnemyDeath ? rRecord->mSpare + tHalfW : tSlidX;
+                // A card not placed before (its spare y still 0) goes to its rank's place.
+                const float tEndY = mEnemyDeath && rRecord->mSpareY > 0.0f ? rRecord->mSpareY : tSlidY;
                 tX = tHomeX + (tEndX - tHomeX) * pT;
+                tY = tHomeY + (tEndY - tHomeY) * pT;
             }
             const float tLeft = tX - tHalfW;
-            const float tTop = tHomeY - tHalfH;
+            const float tTop = tY - tHalfH;
             if (pT >= 1.0f || pSlide) {
                 rRecord->mStartX = tLeft;
                 rRecord->mStartY = tTop;
@@ -362,7 +420,13 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
             rRecord->mCurrentX = rRecord->mStartX;
             rRecord->mCurrentY = rRecord->mStartY;
         }
-        if (!mEnemyDeath) rRecord->mSpare = rRecord->mCurrentX;
+        if (!mEnemyDeath) {
+            rRecord->mSpare = rRecord->mCurrentX;
+            rRecord->mSpareY = rRecord->mCurrentY + tHalfH;
+        }
+        // While a defeated enemy fades the others keep their places, and so their sizes.
+        const float tCardScale = tDyingExist || mEnemyDeath ? 1.0f - rRecord->mShrink : tPortraitScale;
+        rRecord->mShrink = 1.0f - tCardScale;
 
         const bool tTargetted = IsTargettedNow(rRecord->rEntity);
         bool tDim = false;
@@ -377,30 +441,31 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
         }
         const float tCentreX = rRecord->mCurrentX + tHalfW;
         const float tCentreY = rRecord->mCurrentY + tHalfH;
-        if (tScale < 1.0f) {
+        const auto ScaleAboutCentre = [tCentreX, tCentreY](float pScale) {
             glPushMatrix();
             glTranslatef(tCentreX, tCentreY, 0.0f);
-            glScalef(tScale, tScale, 1.0f);
+            glScalef(pScale, pScale, 1.0f);
             glTranslatef(-tCentreX, -tCentreY, 0.0f);
-        }
+        };
+        if (tCardScale < 1.0f) ScaleAboutCentre(tCardScale);
         DrawAtDepth(rImage, rRecord->mCurrentX, rRecord->mCurrentY, tTargetted ? -0.000005f : -0.000006f, tLowRes);
+        if (tCardScale < 1.0f) glPopMatrix();
+        // The status block's top is tucked under the portrait's foot by the same share of
+        // the block as with the full-size card (483.84 under a portrait centred on 384).
+        const float tStatusTop = tCentreY + tHalfH * tCardScale - (tHalfH + tHomeY - cxStatusTopY) * tScale;
         // The blink marks the portrait; the status block under it stays readable.
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        if (rRecord->rEntity) rRecord->rEntity->RenderStatOverlay(tCentreX, 483.84f, mArt.rMainFont, xIconPack);
+        if (tScale < 1.0f) ScaleAboutCentre(tScale);
+        if (rRecord->rEntity) {
+            rRecord->rEntity->RenderStatOverlay(tCentreX, tCentreY + (tStatusTop - tCentreY) / tScale, mArt.rMainFont, xIconPack);
+        }
         if (tScale < 1.0f) glPopMatrix();
         if (mIsTargetting && rRecord->rEntity) {
-            // The card is the portrait with the status block under it, scaled as drawn.
-            float tLeft = rRecord->mCurrentX, tRight = tCentreX + tHalfW;
-            float tBottom = tCentreY + tHalfH;
-            if (BirchBitmap* rFrame = xAreIconsValid ? xIconPack.rEnemyHealthBarFrame : nullptr) {
-                const float tFrameHalfW = static_cast<float>(rFrame->GetWidth()) / 2.0f;
-                tLeft = std::min(tLeft, tCentreX - tFrameHalfW);
-                tRight = std::max(tRight, tCentreX + tFrameHalfW);
-                tBottom = std::max(tBottom, 483.84f + static_cast<float>(rFrame->GetHeight()));
-            }
-            const auto Scaled = [tScale](float pAt, float pCentre) { return pCentre + (pAt - pCentre) * tScale; };
-            mTargetCards.push_back({ rRecord->rEntity, Scaled(tLeft, tCentreX), Scaled(rRecord->mCurrentY, tCentreY),
-                                     Scaled(tRight, tCentreX), Scaled(tBottom, tCentreY) });
+            // The card is the portrait with the status block under it, as drawn.
+            const float tCardHalfW = std::max(tHalfW * tCardScale, tStatusW / 2.0f * tScale);
+            const float tBottom = std::max(tCentreY + tHalfH * tCardScale, tStatusTop + tStatusH * tScale);
+            mTargetCards.push_back({ rRecord->rEntity, tCentreX - tCardHalfW, tCentreY - tHalfH * tCardScale,
+                                     tCentreX + tCardHalfW, tBottom });
         }
         if (tTargetted) CompileTargetInfo(rHead, rRecord->rEntity, rSelectedAbility, mTargetList->GetListSize());
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -449,8 +514,17 @@ void AdventureCombatUI::RenderDyingPortraits()
         if (!rRecord->rImage && rRecord->rEntity) rRecord->rImage = rRecord->rEntity->GetFieldPortrait();
         BirchBitmap* rImage = rRecord->rImage;
         if (!rImage) continue;
+        // Drawn at the size the card last stood at in its row, about its centre.
+        const float tCardScale = 1.0f - rRecord->mShrink;
+        const float tCentreX = rRecord->mStartX + static_cast<float>(rImage->GetTrueWidth()) / 2.0f;
+        const float tCentreY = rRecord->mStartY + static_cast<float>(rImage->GetTrueHeight()) / 2.0f;
+        glPushMatrix();
+        glTranslatef(tCentreX, tCentreY, 0.0f);
+        glScalef(tCardScale, tCardScale, 1.0f);
+        glTranslatef(-tCentreX, -tCentreY, 0.0f);
         if (tAnimating) {
             DrawPortrait(rImage, rRecord->mStartX, rRecord->mStartY, tLowRes);
+            glPopMatrix();
             continue;
         }
         const bool tFlash = mEnemyDeathTimer < 15;
@@ -491,6 +565,7 @@ void AdventureCombatUI::RenderDyingPortraits()
         glEnable(GL_TEXTURE_2D);
         glDisable(GL_STENCIL_TEST);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glPopMatrix();
     }
     glTranslatef(0.0f, 0.0f, 0.000004f);
 }

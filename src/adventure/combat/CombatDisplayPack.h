@@ -15,4 +15,9 @@ struct CombatDisplayPack
     float mCurrentY;
     AdventureCombatEntity* rEntity;
     BirchBitmap* rImage;
+    // An enemy's: its centre's y kept while a defeated neighbour fades, as the spare x
+    // keeps its x, and how much smaller than its full size its portrait was last drawn
+    // (0 for full size, so that a record cleared to zero stands at full size).
+    float mSpareY = 0.0f;
+    float mShrink = 0.0f;
 };

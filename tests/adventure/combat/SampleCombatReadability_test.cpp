@@ -8,6 +8,8 @@
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 #include <SDL_opengl.h>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -305,9 +307,10 @@ std::vector<std::pair<int, int>> InkRuns(const ktest::CanvasReadback& pScreen, c
 
 // Ten enemies, the golem fight joined by four more golem parties as the generated floor's
 // reinforcements do: during the party's turn, right of the acting member's card, the row
-// still shows ten whole cards. Across the names on the cards' heads and across their
-// status blocks the white ink falls into ten runs with clear space between them, and
-// each card is drawn at no less than four fifths of its size.
+// still shows ten whole cards, in ranks where one line has no room for them. Across the
+// names on the cards' heads and across their status blocks, rank by rank, the white ink
+// falls into ten runs with clear space between them, and each name is drawn at no less
+// than four fifths of its size.
 TEST_F(SampleCombatText, TenEnemiesShowTenWholeCardsOnThePartysTurn)
 {
     {
@@ -323,41 +326,232 @@ TEST_F(SampleCombatText, TenEnemiesShowTenWholeCardsOnThePartysTurn)
     ASSERT_TRUE(tScreen.IsRead());
     // The enemies stand right of the acting member's card, which ends before x 560.
     const float tRowLeft = 560.0f;
-    struct Band
-    {
-        const char* mWhat;
-        float mTop;
-        float mBottom;
-        int mGap;
-    };
-    // Above the row's middle the names; below it the stun lines and health numbers. A
-    // stun line's label stands a space from its numbers, a gap narrower than the cards'.
-    const Band cxBands[] = { { "names", 150.0f, 380.0f, 3 }, { "status blocks", 388.0f, 536.0f, 8 } };
-    for (const Band& rBand : cxBands) {
-        const auto tRuns = InkRuns(tScreen, { tRowLeft, rBand.mTop, 1366.0f, rBand.mBottom }, rBand.mGap);
-        std::string tSeen;
-        for (const auto& rRun : tRuns) tSeen += " " + std::to_string(rRun.first) + "-" + std::to_string(rRun.second);
-        EXPECT_EQ(tRuns.size(), 10u) << "the " << rBand.mWhat << " of the ten cards run into each other:" << tSeen;
+    // The cards of each rank by the height of their middles, in the row's order.
+    std::map<int, std::vector<const CombatDisplayPack*>> tRanks;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        ASSERT_TRUE(rRecord->rImage && rRecord->rEntity);
+        const float tMiddle = rRecord->mCurrentY + static_cast<float>(rRecord->rImage->GetTrueHeight()) / 2.0f;
+        tRanks[static_cast<int>(std::lround(tMiddle))].push_back(rRecord);
     }
-    // The names read at no less than four fifths of their size: each card's run of name
-    // ink against the same name on its portrait drawn alone at full size.
-    const auto tNames = InkRuns(tScreen, { tRowLeft, 150.0f, 1366.0f, 380.0f }, 3);
-    ASSERT_EQ(tNames.size(), 10u);
     float tSX = 1.0f, tSY = 1.0f;
     int tW = 0, tH = 0;
     ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
-    size_t k = 0;
-    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
-        const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
-        ASSERT_TRUE(rRecord->rImage && rRecord->rEntity);
-        const ktest::CanvasReadback tAlone([&] { rRecord->rImage->Draw(0.0f, 0.0f); });
-        const auto tFull = InkRuns(tAlone, { 0.0f, 0.0f, 200.0f, 300.0f }, 3);
-        ASSERT_EQ(tFull.size(), 1u);
-        const float tFullWidth = static_cast<float>(tFull[0].second - tFull[0].first + 1) / tSX;
-        const float tShownWidth = static_cast<float>(tNames[k].second - tNames[k].first + 1) / tSX;
-        EXPECT_GE(tShownWidth, 0.8f * tFullWidth) << rRecord->rEntity->GetName() << " " << k << "'s name is shown "
-                                                  << tShownWidth << " wide, " << tFullWidth << " at full size";
+    size_t tNameRuns = 0, tBlockRuns = 0;
+    for (const auto& [tMiddle, rCards] : tRanks) {
+        const float tY = static_cast<float>(tMiddle);
+        // Above a rank's middle the names; below it the stun lines and health numbers.
+        // Ranked cards stand wider apart than a line's cards: a status block's own gaps
+        // between its icon, its words and its numbers are wider than 3 pixels here.
+        const auto tNames = InkRuns(tScreen, { tRowLeft, std::max(76.0f, tY - 100.0f), 1366.0f, tY - 4.0f }, 8);
+        const auto tBlocks = InkRuns(tScreen, { tRowLeft, tY + 4.0f, 1366.0f, std::min(536.0f, tY + 120.0f) }, 8);
+        std::string tSeen;
+        for (const auto& rRun : tNames) tSeen += " " + std::to_string(rRun.first) + "-" + std::to_string(rRun.second);
+        EXPECT_EQ(tNames.size(), rCards.size()) << "the names of the rank at " << tMiddle << " run into each other:" << tSeen;
+        EXPECT_EQ(tBlocks.size(), rCards.size()) << "the status blocks of the rank at " << tMiddle << " run into each other";
+        tNameRuns += tNames.size();
+        tBlockRuns += tBlocks.size();
+        if (tNames.size() != rCards.size()) continue;
+        // The names read at no less than four fifths of their size: each card's run of name
+        // ink against the same name on its portrait drawn alone at full size.
+        for (size_t k = 0; k < rCards.size(); k++) {
+            const ktest::CanvasReadback tAlone([&] { rCards[k]->rImage->Draw(0.0f, 0.0f); });
+            const auto tFull = InkRuns(tAlone, { 0.0f, 0.0f, 200.0f, 300.0f }, 3);
+            ASSERT_EQ(tFull.size(), 1u);
+            const float tFullWidth = static_cast<float>(tFull[0].second - tFull[0].first + 1) / tSX;
+            const float tShownWidth = static_cast<float>(tNames[k].second - tNames[k].first + 1) / tSX;
+            EXPECT_GE(tShownWidth, 0.8f * tFullWidth) << rCards[k]->rEntity->GetName() << " " << k << "'s name is shown "
+                                                      << tShownWidth << " wide, " << tFullWidth << " at full size";
+        }
     }
+    EXPECT_EQ(tNameRuns, 10u);
+    EXPECT_EQ(tBlockRuns, 10u);
 }
+
+} // namespace
+
+namespace {
+
+using ktest::SampleCombatText;
+
+// The white ink of a readback (every channel at 235 or more), the way the cards write
+// their names and numbers, looked up by window pixel.
+struct WhiteInk
+{
+    int mW = 0;
+    int mH = 0;
+    std::vector<bool> mLit;
+    explicit WhiteInk(const ktest::CanvasReadback& pShot) : mW(pShot.GetWidth()), mH(pShot.GetHeight())
+    {
+        mLit.assign(static_cast<size_t>(mW) * mH, false);
+        for (int y = 0; y < mH; y++) {
+            for (int x = 0; x < mW; x++) {
+                const std::array<int, 3> tPixel = pShot.WindowPixel(x, y);
+                mLit[static_cast<size_t>(y) * mW + x] = std::min({ tPixel[0], tPixel[1], tPixel[2] }) >= 235;
+            }
+        }
+    }
+    bool At(int pX, int pY) const { return pX >= 0 && pY >= 0 && pX < mW && pY < mH && mLit[static_cast<size_t>(pY) * mW + pX]; }
+    std::vector<ktest::CanvasPoint> Points() const
+    {
+        std::vector<ktest::CanvasPoint> tOut;
+        for (int y = 0; y < mH; y++) {
+            for (int x = 0; x < mW; x++) {
+                if (At(x, y)) tOut.push_back({ x, y });
+            }
+        }
+        return tOut;
+    }
+};
+
+// The rows from the first to the last in the window rectangle holding white ink: the
+// height of a white text on a dark plate.
+int WhiteInkHeight(const ktest::CanvasReadback& pShot, int pLeft, int pTop, int pRight, int pBottom)
+{
+    int tFirst = -1, tLast = -1;
+    for (int y = pTop; y < pBottom; y++) {
+        for (int x = pLeft; x < pRight; x++) {
+            const std::array<int, 3> tPixel = pShot.WindowPixel(x, y);
+            if (std::min({ tPixel[0], tPixel[1], tPixel[2] }) < 235) continue;
+            if (tFirst < 0) tFirst = y;
+            tLast = y;
+            break;
+        }
+    }
+    return tFirst < 0 ? 0 : tLast - tFirst + 1;
+}
+
+// The best share of a drawing's bright points found bright on the screen, moved together
+// to any spot whose points all fall inside pArea (window pixels).
+float BestShareInside(const WhiteInk& pScreen, const std::vector<ktest::CanvasPoint>& pPattern, int pLeft, int pTop, int pRight, int pBottom)
+{
+    if (pPattern.empty()) return 0.0f;
+    int tL = pPattern[0].mX, tT = pPattern[0].mY, tR = tL, tB = tT;
+    for (const ktest::CanvasPoint& rPoint : pPattern) {
+        tL = std::min(tL, rPoint.mX);
+        tT = std::min(tT, rPoint.mY);
+        tR = std::max(tR, rPoint.mX);
+        tB = std::max(tB, rPoint.mY);
+    }
+    float tBest = 0.0f;
+    for (int dy = pTop - tT; dy + tB < pBottom; dy++) {
+        for (int dx = pLeft - tL; dx + tR < pRight; dx++) {
+            int tHit = 0;
+            for (const ktest::CanvasPoint& rPoint : pPattern) tHit += pScreen.At(rPoint.mX + dx, rPoint.mY + dy) ? 1 : 0;
+            tBest = std::max(tBest, static_cast<float>(tHit) / static_cast<float>(pPattern.size()));
+        }
+    }
+    return tBest;
+}
+
+// The generated floors' reinforcements grow a golem fight by a golem and its wasp for
+// every golem near the party: the meadow golem's fight joined by more golem parties
+// through the sample's own script, up to Radavidovi's turn, in the plain view or while
+// she aims Rally with both members' cards shown. Every foe's status block (its health
+// and stun lines) stands on screen whole at the size it is drawn alone, within its own
+// card, and every foe's name stands at no less than four fifths of its full height.
+class SampleCrowdedFight : public SampleCombatText
+{
+protected:
+    void ReadEveryFoesCard(int pFoes, bool pAiming)
+    {
+        {
+            ktest::StderrCapture tQuiet;
+            ASSERT_TRUE(StartTheGolemFight());
+            for (int i = 2; i < pFoes; i += 2) mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+            ASSERT_NE(MemberUp("Radavidovi"), nullptr);
+            Tick(60);
+            if (pAiming) ChooseSkill(1);
+            Tick(60);
+        }
+        ASSERT_EQ(Combat()->GetEnemyFieldRecords()->GetListSize(), pFoes);
+        // The canvas 1:1, as the player sees it; the resized window's buffers come with
+        // its next frame.
+        const ktest::SampleWindowSize tSampleWindow;
+        SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        ASSERT_EQ(tScreen.GetWidth(), 1366);
+        const WhiteInk tLit(tScreen);
+        if (pAiming) {
+            ASSERT_EQ(Combat()->GetPartyPortraitList()->GetListSize(), 2);
+        }
+        float tSX = 1.0f, tSY = 1.0f;
+        int tW = 0, tH = 0;
+        ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
+        BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+        ASSERT_NE(rMain, nullptr);
+        int k = 0;
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
+            const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+            ASSERT_TRUE(rRecord->rImage && rRecord->rEntity);
+            const std::string tWho = std::string(rRecord->rEntity->GetName()) + " " + std::to_string(k);
+            const float tHalfW = static_cast<float>(rRecord->rImage->GetTrueWidth()) / 2.0f;
+            const float tHalfH = static_cast<float>(rRecord->rImage->GetTrueHeight()) / 2.0f;
+            const float tCentreX = rRecord->mCurrentX + tHalfW;
+            const float tCentreY = rRecord->mCurrentY + tHalfH;
+            // The card's column: as wide as the status block, from the portrait's top (under
+            // the turn-order strip) to its foot and the block under it.
+            const float tColumnL = tCentreX - 50.0f, tColumnR = tCentreX + 50.0f;
+            const float tColumnT = std::max(76.0f, tCentreY - tHalfH), tColumnB = std::min(540.0f, tCentreY + tHalfH + 40.0f);
+
+            // The status block drawn alone at full size, at the card's own x and at each
+            // quarter of a pixel down, then looked for in the column.
+            float tBest = 0.0f;
+            for (int q = 0; q < 4; q++) {
+                const ktest::CanvasReadback tAlone([&] {
+                    rRecord->rEntity->RenderStatOverlay(tCentreX, 300.0f + 0.25f * static_cast<float>(q), rMain, AdventureCombatUI::xIconPack);
+                });
+                const auto tBlock = WhiteInk(tAlone).Points();
+                ASSERT_GT(tBlock.size(), 20u) << tWho;
+                tBest = std::max(tBest, BestShareInside(tLit, tBlock, static_cast<int>(tColumnL * tSX), static_cast<int>(tColumnT * tSY),
+                                                        static_cast<int>(tColumnR * tSX), static_cast<int>(tColumnB * tSY)));
+            }
+            EXPECT_GE(tBest, 0.95f) << tWho << "'s health and stun lines are not shown whole at their size in its card";
+
+            // The name plate's letters: their height on screen against the portrait alone.
+            const ktest::CanvasReadback tPortrait([&] { rRecord->rImage->Draw(0.0f, 0.0f); });
+            const int tFull = WhiteInkHeight(tPortrait, 0, 0, static_cast<int>(2.0f * tHalfW), 100);
+            const int tShown = WhiteInkHeight(tScreen, static_cast<int>(tCentreX - tHalfW + 6.0f), static_cast<int>(tColumnT),
+                                              static_cast<int>(tCentreX + tHalfW - 6.0f), static_cast<int>(tCentreY - 20.0f));
+            ASSERT_GT(tFull, 0) << tWho;
+            EXPECT_GE(tShown, 0.8f * static_cast<float>(tFull)) << tWho << "'s name is " << tShown << " high, " << tFull << " at full size";
+        }
+    }
+};
+
+TEST_F(SampleCrowdedFight, TwelveFoesReadWhole) { ReadEveryFoesCard(12, false); }
+
+// Aiming an attack at the first foe of twelve, which stands in the upper rank: its
+// forecast box lies wholly on the canvas.
+TEST_F(SampleCrowdedFight, AForecastOverTheUpperRankStaysOnTheCanvas)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int i = 0; i < 5; i++) mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+        MoveCursorTo(0);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        ASSERT_TRUE(Combat()->IsTargetting());
+        AdventureCombatEntity* rFirst = static_cast<AdventureCombatEntity*>(Combat()->GetEnemyList()->GetHead());
+        ASSERT_NE(rFirst, nullptr);
+        ASSERT_NO_FATAL_FAILURE(AimAt(rFirst));
+        Tick(30);
+    }
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    int tBoxes = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetTargetInfoBoxes()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tBoxes++) {
+        const ACInfoBox* rBox = static_cast<const ACInfoBox*>(rEntry->rData);
+        EXPECT_GE(rBox->mBox.mTop, 0.0f);
+        EXPECT_LE(rBox->mBox.mBot, 768.0f);
+    }
+    EXPECT_EQ(tBoxes, 1);
+}
+TEST_F(SampleCrowdedFight, TwelveFoesReadWholeWhileRallyIsAimed) { ReadEveryFoesCard(12, true); }
+TEST_F(SampleCrowdedFight, FourteenFoesReadWholeWhileRallyIsAimed) { ReadEveryFoesCard(14, true); }
 
 } // namespace
