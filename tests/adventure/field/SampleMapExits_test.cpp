@@ -187,6 +187,11 @@ const StairsStep cxStairsSteps[] = {
     { 20, 25, SDL_SCANCODE_LEFT },  { 20, 28, SDL_SCANCODE_LEFT },  { 20, 31, SDL_SCANCODE_LEFT },
     { 41, 73, SDL_SCANCODE_LEFT },  { 41, 76, SDL_SCANCODE_LEFT },  { 41, 79, SDL_SCANCODE_LEFT },
     { 148, 96, SDL_SCANCODE_DOWN }, { 144, 96, SDL_SCANCODE_DOWN }, { 152, 96, SDL_SCANCODE_DOWN },
+    // Beside the south stairs' column, the figure over their picture and the box's far
+    // side over the wall beside them: from the right, and the same offsets on the left.
+    { 154, 96, SDL_SCANCODE_DOWN }, { 156, 96, SDL_SCANCODE_DOWN }, { 158, 96, SDL_SCANCODE_DOWN },
+    { 160, 96, SDL_SCANCODE_DOWN }, { 142, 96, SDL_SCANCODE_DOWN }, { 140, 96, SDL_SCANCODE_DOWN },
+    { 138, 96, SDL_SCANCODE_DOWN }, { 136, 96, SDL_SCANCODE_DOWN },
 };
 
 // The steps drawn in the meadow's walls, in pixels: the west stairs and the south stairs.

@@ -82,7 +82,7 @@ TEST_F(SampleMap, LoadsAndDraws)
     EXPECT_EQ(tLevel.GetMapHeight(), 8);
     ASSERT_EQ(tLevel.GetLayers()->GetListSize(), 3);
     EXPECT_STREQ(tLevel.GetLayers()->GetNameOfElementBySlot(1), "Walls");
-    ASSERT_EQ(tLevel.GetObjectData()->GetListSize(), 16) << "the exits, doors, actors and spots of the meadow, the way back up from the floors and the west stairs' reach past their ends among them";
+    ASSERT_EQ(tLevel.GetObjectData()->GetListSize(), 17) << "the exits, doors, actors and spots of the meadow, the way back up from the floors, the west stairs' reach past their ends and the south stairs' reach beside their top step among them";
     const ObjectInfoPack* tSign = static_cast<ObjectInfoPack*>(tLevel.GetObjectData()->GetElementBySlot(1));
     EXPECT_STREQ(tSign->mType, "Examinable");
     EXPECT_EQ(tSign->mX, 97.0f) << "the sign reads from its board and post, clear of the Sage beside it";
