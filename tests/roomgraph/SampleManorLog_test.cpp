@@ -9,9 +9,9 @@
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/level/MirefellLevel.h"
+#include "roomgraph/SampleManorFixture.h"
 #include "support/GLContext.h"
 #include "support/RoomGraphSampleStatics.h"
-#include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
 
@@ -24,53 +24,9 @@
 
 namespace {
 
-class SampleManorLog : public ktest::SampleMapTest
+class SampleManorLog : public ktest::SampleManorTest
 {
 protected:
-    void Tap(SDL_Scancode pKey)
-    {
-        Key(true, pKey);
-        Ticks(1);
-        Key(false, pKey);
-        Ticks(1);
-    }
-    void ClickAt(float pX, float pY)
-    {
-        mControls->SetMouseCoordsByCanvas(static_cast<int>(pX), static_cast<int>(pY), 0);
-        LeftButton(true);
-        Ticks(1);
-        LeftButton(false);
-        Ticks(1);
-    }
-    bool UntilTravellersTurn()
-    {
-        for (int i = 0; i < 400 && !::Actor::xAreControlsEnabled; i++) Ticks(1);
-        return ::Actor::xAreControlsEnabled;
-    }
-    void IntoTheGatehouse(MirefellLevel*& pLevel)
-    {
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-        MirefellLevel* rLevel = MirefellLevel::Fetch();
-        ASSERT_NE(rLevel, nullptr);
-        for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
-        ASSERT_FALSE(rLevel->IsWaitingOnKeypress());
-        ASSERT_TRUE(UntilTravellersTurn());
-        pLevel = rLevel;
-    }
-
-    // The brightness of every pixel of a canvas rectangle, summed.
-    static long Brightness(ktest::PieceReader& pReader, int pLft, int pTop, int pRgt, int pBot)
-    {
-        long tSum = 0;
-        for (int y = pTop; y < pBot; y++)
-            for (int x = pLft; x < pRgt; x++) {
-                const ktest::RGB tAt = pReader.At(x, y);
-                tSum += tAt.r + tAt.g + tAt.b;
-            }
-        return tSum;
-    }
     // The ink of one line of the log drawn alone, whole, in its colour.
     long InkOf(MirefellLevel* pLevel, const ConsoleString* pLine)
     {
@@ -84,7 +40,7 @@ protected:
             pLevel->GetConsoleFont()->DrawText(8.0f, 300.0f, 0, 1.0f, pLine->mText);
             KestrelColor::ClearMixer();
         });
-        return mInks[tKey] = Brightness(tAlone, 0, 280, 1024, 350);
+        return mInks[tKey] = ktest::Brightness(tAlone, 0, 280, 1024, 350);
     }
 
     // What the log shows the player, drawn as the frame draws it: no ink of the log
@@ -117,7 +73,7 @@ protected:
         const int tBot = static_cast<int>(pLevel->GetConsoleY() + pLevel->GetConsoleH()) - tInset;
         const int tStripLft = static_cast<int>(tStrip.mLft);
         const int tStripBot = static_cast<int>(tStrip.mBot);
-        const long tShown = Brightness(tLog, tLft, tTop, tStripLft, tStripBot) + Brightness(tLog, tLft, tStripBot, tRgt, tBot);
+        const long tShown = ktest::Brightness(tLog, tLft, tTop, tStripLft, tStripBot) + ktest::Brightness(tLog, tLft, tStripBot, tRgt, tBot);
         long tLines = 0;
         int tCount = 0;
         for (BirchLinkedListEntry* rEntry = pLevel->GetConsoleLines()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {

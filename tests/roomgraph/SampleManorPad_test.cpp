@@ -8,9 +8,9 @@
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
+#include "roomgraph/SampleManorFixture.h"
 #include "support/GLContext.h"
 #include "support/RoomGraphSampleStatics.h"
-#include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
 
@@ -18,43 +18,9 @@
 
 namespace {
 
-class SampleManorPad : public ktest::SampleMapTest
+class SampleManorPad : public ktest::SampleManorTest
 {
 protected:
-    void Tap(SDL_Scancode pKey)
-    {
-        Key(true, pKey);
-        Ticks(1);
-        Key(false, pKey);
-        Ticks(1);
-    }
-    void ClickAt(float pX, float pY)
-    {
-        mControls->SetMouseCoordsByCanvas(static_cast<int>(pX), static_cast<int>(pY), 0);
-        LeftButton(true);
-        Ticks(1);
-        LeftButton(false);
-        Ticks(1);
-    }
-    bool UntilTravellersTurn()
-    {
-        for (int i = 0; i < 400 && !::Actor::xAreControlsEnabled; i++) Ticks(1);
-        return ::Actor::xAreControlsEnabled;
-    }
-    // The manor built as the sample builds it, its opening text passed on its key, up to
-    // the traveller's first turn.
-    void IntoTheGatehouse(MirefellLevel*& pLevel)
-    {
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-        MirefellLevel* rLevel = MirefellLevel::Fetch();
-        ASSERT_NE(rLevel, nullptr);
-        for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
-        ASSERT_FALSE(rLevel->IsWaitingOnKeypress());
-        ASSERT_TRUE(UntilTravellersTurn());
-        pLevel = rLevel;
-    }
     static std::string RoomOf(const ::Actor* pActor)
     {
         const MirefellRoom* rRoom = pActor ? pActor->GetCurrentRoom() : nullptr;

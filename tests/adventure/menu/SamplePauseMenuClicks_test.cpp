@@ -440,10 +440,8 @@ TEST_F(SamplePauseMenuClicks, QuitPromptAnswersClicks)
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    OpenEntry(rMenu, 6);
-    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeQuit);
-    BirchFont* rFont = rMenu->GetResources().rFontMain;
-    ASSERT_NE(rFont, nullptr);
+    BirchFont* rFont = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenQuitPrompt(rMenu, rFont));
     // The prompt's lines, one line height apart from 12 pixels inside its top at y 268.8.
     const float tLine = static_cast<float>(static_cast<int>(rFont->GetLineHeight()));
     const auto LineY = [&](int pLine) { return 268.8f + 12.0f + tLine * pLine + tLine / 2.0f; };

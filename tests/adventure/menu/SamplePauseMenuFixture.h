@@ -56,6 +56,15 @@ protected:
         Tap(SDL_SCANCODE_Z);
         Tick(12);
     }
+    // The main screen's "End Game" entry opened to its prompt, and the face the prompt
+    // writes in.
+    void OpenQuitPrompt(AdventureMenu* pMenu, BirchFont*& pFont)
+    {
+        OpenEntry(pMenu, 6);
+        ASSERT_EQ(pMenu->GetMode(), AdventureMenu::cxModeQuit);
+        pFont = pMenu->GetResources().rFontMain;
+        ASSERT_NE(pFont, nullptr);
+    }
 
     // Holds an arrow until the leader stops.
     void WalkUntilBlocked(SDL_Scancode pKey)

@@ -459,10 +459,8 @@ TEST_F(SamplePauseMenuScreens, TheEndGameMarkerKeepsClearOfItsBorderAndItsEntry)
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    OpenEntry(rMenu, 6);
-    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeQuit);
-    BirchFont* rFont = rMenu->GetResources().rFontMain;
-    ASSERT_NE(rFont, nullptr);
+    BirchFont* rFont = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenQuitPrompt(rMenu, rFont));
     const float tLine = static_cast<float>(static_cast<int>(rFont->GetLineHeight()));
     // The entry marked: Up and Down in the list, Left and Right in the question.
     const auto MarkEntry = [&](const Case& pCase, int pEntry) {

@@ -101,6 +101,15 @@ protected:
         }
         return tGolems;
     }
+    // No corner of the tile at the top left pixel given clips.
+    static bool WholeFloorTile(AdventureLevel* pFloor, float pX, float pY)
+    {
+        bool tOpen = true;
+        for (float tDX : { 0.0f, 15.0f }) {
+            for (float tDY : { 0.0f, 15.0f }) tOpen = tOpen && !pFloor->GetClipAt(pX + tDX, pY + tDY, 0.0f);
+        }
+        return tOpen;
+    }
     ktest::GeneratorScope mScope;
 };
 
@@ -244,11 +253,7 @@ TEST_F(SampleRandomLevel, AShortStepOntoTheLadderDownTakesThePartyDown)
             // Only from a whole floor tile.
             const float tFromX = tLadderX + rWay.mTileDX * 16.0f;
             const float tFromY = tLadderY + rWay.mTileDY * 16.0f;
-            bool tOpen = true;
-            for (float tDX : { 0.0f, 15.0f }) {
-                for (float tDY : { 0.0f, 15.0f }) tOpen = tOpen && !rFloor->GetClipAt(tFromX + tDX, tFromY + tDY, 0.0f);
-            }
-            if (!tOpen) continue;
+            if (!WholeFloorTile(rFloor, tFromX, tFromY)) continue;
             const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(tLadderX + rWay.mX) + ", " +
                                        std::to_string(tLadderY + rWay.mY) + ")";
             ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
@@ -307,11 +312,7 @@ TEST_F(SampleRandomLevel, WalkingAlongTheFloorRowOntoTheLadderUpClimbsIt)
             const float tFootY = rPlaced.mEntranceY * 16.0f;
             // Only beside a foot with a whole floor tile on that side.
             const float tBesideX = tFootX + rWay.mSide * 16.0f;
-            bool tOpen = true;
-            for (float tDX : { 0.0f, 15.0f }) {
-                for (float tDY : { 0.0f, 15.0f }) tOpen = tOpen && !rFloor->GetClipAt(tBesideX + tDX, tFootY + tDY, 0.0f);
-            }
-            if (!tOpen) continue;
+            if (!WholeFloorTile(rFloor, tBesideX, tFootY)) continue;
             const SDL_Scancode tAway = rWay.mSide < 0 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT;
             const SDL_Scancode tBack = rWay.mSide < 0 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT;
             // Where the leader stands clear of the foot, a tile and a half box beside it.

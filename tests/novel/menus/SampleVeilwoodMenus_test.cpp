@@ -36,6 +36,16 @@ protected:
         ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
         Rest();
     }
+    // From the game back to the title through the close icon, then on to the load screen.
+    void BackToTheLoadScreen(VeilwoodMenu*& pTitle)
+    {
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+        Rest();
+        Click(200, 360);
+        pTitle = Title();
+        ASSERT_EQ(pTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    }
     void Rest(int pTicks = 20)
     {
         mControls->SetMouseCoordsByCanvas(1300, 740, 0);
@@ -673,12 +683,8 @@ TEST_F(SampleVeilwoodMenus, ATenLetterNameStaysOnItsCard)
     ASSERT_TRUE(PlayUntil([this] { return Story() && !strcmp(Story()->GetCheckpointName(), "Harbour"); }));
     VeilwoodDialogue::Fetch()->SetPlayerName("Wwwwwwwwww");
     ASSERT_TRUE(mSaves.SaveVeilwoodFile(VeilwoodLevel::xActiveGamePath));
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Rest();
-    Click(200, 360);
-    VeilwoodMenu* rTitle = Title();
-    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    VeilwoodMenu* rTitle = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BackToTheLoadScreen(rTitle));
     ASSERT_STREQ(rTitle->GetPreview(0).mPlayerName, "Wwwwwwwwww");
     Rest();
 
@@ -703,12 +709,8 @@ TEST_F(SampleVeilwoodMenus, ARenameAskedForIsToldOnTheLoadScreen)
     // A game played to its first save, and its card chosen on the load screen.
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     ASSERT_TRUE(PlayUntil([this] { return Story() && !strcmp(Story()->GetCheckpointName(), "Harbour"); }));
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Rest();
-    Click(200, 360);
-    VeilwoodMenu* rTitle = Title();
-    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    VeilwoodMenu* rTitle = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BackToTheLoadScreen(rTitle));
     Click(static_cast<int>(VeilwoodMenu::GetCardLeft(0)) + 113, 280);
     ASSERT_EQ(rTitle->GetSelectedSlot(), 0);
     Rest();
@@ -1036,12 +1038,8 @@ TEST_F(SampleVeilwoodMenus, TheLoadScreensWordsFadeOutWithIt)
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     ASSERT_TRUE(PlayUntil([this] { return Story() && !strcmp(Story()->GetCheckpointName(), "Harbour"); }));
     WriteGalleryWithHarbour();
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Rest();
-    Click(200, 360);
-    VeilwoodMenu* rTitle = Title();
-    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    VeilwoodMenu* rTitle = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BackToTheLoadScreen(rTitle));
     Click(600, 590);
     ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
     ASSERT_FALSE(rTitle->IsLoading());

@@ -168,22 +168,13 @@ TEST_F(ConsoleRender, LinesBesideTheSpellStripWrapToTheRoomLeftOfIt)
     ASSERT_GT(rFont->GetTextWidth(tLong.c_str()), 741);
     ASSERT_LT(rFont->GetTextWidth(tLong.c_str()), 950);
     const KestrelColor tGrey = KestrelColor::MapRGBAF(0.8f, 0.8f, 0.8f, 1.0f);
-    const auto Brightness = [](ktest::PieceReader& pReader, int pLft, int pTop, int pRgt, int pBot) {
-        long tSum = 0;
-        for (int y = pTop; y < pBot; y++)
-            for (int x = pLft; x < pRgt; x++) {
-                const ktest::RGB tAt = pReader.At(x, y);
-                tSum += tAt.r + tAt.g + tAt.b;
-            }
-        return tSum;
-    };
     const auto InkOf = [&](const char* pText) {
         ktest::PieceReader tAlone([&]() {
             tGrey.SetAsMixer();
             rFont->DrawText(8.0f, 300.0f, 0, 1.0f, pText);
             KestrelColor::ClearMixer();
         });
-        return Brightness(tAlone, 0, 280, 1024, 350);
+        return ktest::Brightness(tAlone, 0, 280, 1024, 350);
     };
     const long tLongInk = InkOf(tLong.c_str());
     const long tShortInk = InkOf("Step.");
@@ -206,7 +197,7 @@ TEST_F(ConsoleRender, LinesBesideTheSpellStripWrapToTheRoomLeftOfIt)
         // Beside the strip and below it, inside the frame: the newest short lines, then
         // the long line whole or not at all.
         const int tStripBot = static_cast<int>(tStrip.mBot);
-        const long tShown = Brightness(tLog, 3, 371, 741, tStripBot) + Brightness(tLog, 3, tStripBot, 963, 765);
+        const long tShown = ktest::Brightness(tLog, 3, 371, 741, tStripBot) + ktest::Brightness(tLog, 3, tStripBot, 963, 765);
         const long tShorts = tShortInk * tNewer;
         const bool tWhole = labs(tShown - tShorts - tLongInk) * 100 <= tShown;
         // Gone, with the oldest short lines too once the log is full.
@@ -214,7 +205,7 @@ TEST_F(ConsoleRender, LinesBesideTheSpellStripWrapToTheRoomLeftOfIt)
         const bool tGone = tShortsShown <= tNewer && labs(tShown - tShortsShown * tShortInk) * 100 <= tShown + 1;
         EXPECT_TRUE(tWhole || tGone) << "ink " << tShown << ", short lines " << tShorts << ", the long line " << tLongInk;
         // Ink right of the short lines and above the strip's foot is the long line's.
-        if (tWhole && Brightness(tLog, 300, 371, 741, tStripBot) > 0) tSeenBeside = true;
+        if (tWhole && ktest::Brightness(tLog, 300, 371, 741, tStripBot) > 0) tSeenBeside = true;
         mLevel->AppendToConsole("Step.", 0.0f, tGrey);
     }
     EXPECT_TRUE(tSeenBeside) << "the long line never stood beside the strip";

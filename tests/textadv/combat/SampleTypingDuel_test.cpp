@@ -31,6 +31,14 @@ protected:
                         "Font_SetProperty('Add Alias', 'Sans 16', 'Typing Combat Medium')\n"
                         "Font_SetProperty('Add Alias', 'Sans 16', 'Typing Combat Command')"));
     }
+    // The faces the results panel writes in: its heading's and its lines'.
+    void ResultsFonts(BirchFont*& pHeader, BirchFont*& pCommand)
+    {
+        pHeader = mLibrary->GetFont("Typing Combat Header");
+        pCommand = mLibrary->GetFont("Typing Combat Command");
+        ASSERT_NE(pHeader, nullptr);
+        ASSERT_NE(pCommand, nullptr);
+    }
     // A word of the ring typed letter by letter, one tick each.
     void TypeOnTheRing(const std::string& pWord)
     {
@@ -477,10 +485,9 @@ TEST_F(SampleTypingDuel, ABlowRaisedToTheLeastSaysSoInTheResults)
     EXPECT_STREQ(rCombat->GetBonusText(), "Attack Bonus: 0%");
     EXPECT_STREQ(rCombat->GetTotalText(), "Total: 1 (minimum, 0 Defended)");
 
-    BirchFont* rHeader = mLibrary->GetFont("Typing Combat Header");
-    BirchFont* rCommand = mLibrary->GetFont("Typing Combat Command");
-    ASSERT_NE(rHeader, nullptr);
-    ASSERT_NE(rCommand, nullptr);
+    BirchFont* rHeader = nullptr;
+    BirchFont* rCommand = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ResultsFonts(rHeader, rCommand));
     const TypingCombat::ResultsPanel tPanel = rCombat->ComputeResultsPanel();
     const float tLineH = static_cast<float>(rCommand->GetTextHeight());
     // The heading at twice its size, no word's line, a gap, the bonus, then the total.
@@ -667,10 +674,9 @@ TEST_F(SampleTypingDuel, TheLastTurnsResultsStayWholeToTheEnd)
 
         // Each line's rectangle: the heading at twice its size, then a line a word, a gap,
         // the bonus and the total.
-        BirchFont* rHeader = mLibrary->GetFont("Typing Combat Header");
-        BirchFont* rCommand = mLibrary->GetFont("Typing Combat Command");
-        ASSERT_NE(rHeader, nullptr);
-        ASSERT_NE(rCommand, nullptr);
+        BirchFont* rHeader = nullptr;
+        BirchFont* rCommand = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ResultsFonts(rHeader, rCommand));
         const TypingCombat::ResultsPanel tPanel = rCombat->ComputeResultsPanel();
         const float tLineH = static_cast<float>(rCommand->GetTextHeight());
         struct Line

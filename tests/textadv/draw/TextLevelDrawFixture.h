@@ -97,6 +97,18 @@ private:
     std::map<std::pair<int, int>, std::vector<uint8_t>> mPieces;
 };
 
+// The brightness of every pixel of a canvas rectangle, summed.
+inline long Brightness(PieceReader& pReader, int pLft, int pTop, int pRgt, int pBot)
+{
+    long tSum = 0;
+    for (int y = pTop; y < pBot; y++)
+        for (int x = pLft; x < pRgt; x++) {
+            const RGB tAt = pReader.At(x, y);
+            tSum += tAt.r + tAt.g + tAt.b;
+        }
+    return tSum;
+}
+
 class TextLevelDrawTest : public TextLevelTest
 {
 protected:

@@ -304,6 +304,12 @@ protected:
     {
         return pCombat->GetShakeX() >= 13.0f && std::fabs(pCombat->GetShakeY()) <= 2.0f;
     }
+    // The light of the ace's corner as the frame draws it, summed.
+    static long AceCornerLight()
+    {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        return ktest::Brightness(tReader, 50, 645, 140, 768);
+    }
 };
 
 // A guard of two elemental words: the Act button's number, the breakdown's total and
@@ -1259,15 +1265,7 @@ TEST_F(SampleWordCardScreen, AnAceTakenBackReturnsChargedToItsCorner)
     // The light of the ace's corner, once any shake of a blow has passed.
     const auto tCornerLight = [this, rCombat]() {
         for (int t = 0; t < 60 && rCombat->GetShakeTimer() > 1; t++) Tick();
-        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        long tSum = 0;
-        for (int y = 645; y < 768; y++) {
-            for (int x = 50; x < 140; x++) {
-                const ktest::RGB p = tReader.At(x, y);
-                tSum += p.r + p.g + p.b;
-            }
-        }
-        return tSum;
+        return AceCornerLight();
     };
     const long tCharged = tCornerLight();
     struct Case
@@ -1339,17 +1337,7 @@ TEST_F(SampleWordCardScreen, AnAceWithNoPlaceIsGreyedAndSaysWhy)
     ASSERT_EQ(rAce->GetCardType(), WordCard::cxKindWord);
     ASSERT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
     // The light of the ace's corner: its frame, its face and its nameplate.
-    const auto tCornerLight = []() {
-        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        long tSum = 0;
-        for (int y = 645; y < 768; y++) {
-            for (int x = 50; x < 140; x++) {
-                const ktest::RGB p = tReader.At(x, y);
-                tSum += p.r + p.g + p.b;
-            }
-        }
-        return tSum;
-    };
+    const auto tCornerLight = []() { return AceCornerLight(); };
     const long tPlayable = tCornerLight();
     ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
         return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetHighlightFlag() == 2;
